@@ -1,0 +1,27 @@
+// The run-time error screen: the last-resort handler of every menu program.
+// An unhandled failure prints one line naming it and ends the program; the
+// chain block is not handed on.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace common {
+
+// Text of a failure number; "" when the number is not in the table.
+std::string_view RunTimeErrorText(int number);
+
+// The line the screen prints: "Error:  " + " 53 " + "-" + text + " Occurred!".
+// A number outside the table keeps the text set by the last known number.
+std::string RunTimeErrorLine(int number);
+
+// Prints the line at the cursor and ends the program.  Never returns.
+[[noreturn]] void HandleRunTimeError(int number);
+
+// Runs a program's body with the run-time error screen installed: a
+// machine::RunTimeFailure ends the program through HandleRunTimeError, or
+// through `handler` when one is given (project selection has its own).
+int RunMenuProgram(const std::function<void()>& body,
+                   const std::function<void(int)>& handler = nullptr);
+
+}  // namespace common

@@ -1,0 +1,104 @@
+// The curve database file ("NAME.CRV"): 720-byte records; records 1-3 the
+// device index (1050 signed entries), records 4-1053 one device each.  The
+// device record is held decoded in a plain struct and encoded and decoded
+// explicitly, little-endian, at its fixed offsets.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "machine/files.h"
+
+namespace curvedb {
+
+constexpr int kCurveRecordLength = 720;
+constexpr int kMaxDevices = 1050;
+constexpr int kIndexRecords = 3;
+constexpr int kIndexEntriesPerRecord = 350;
+constexpr int kFirstDeviceRecord = 4;
+constexpr int kCurvePoints = 20;
+constexpr int kCurveBands = 3;  // 1 minimum melt, 2 total clear, 3 average melt
+
+struct DeviceRecord {
+  int16_t DeviceType = 1;      // 1-9 (DeviceType codes)
+  char Model[14];              // catalogue number; the key drawings refer to
+  uint8_t Reserved16[2];       // carried by whole-record copies only
+  char Manufacturer[16];
+  char Comment[34];
+  float Voltage;               // rated volts
+  uint8_t Reserved72[8];
+  int16_t Rating;              // amperes (types 1-4)
+  float MeltI2t;
+  float ClearI2t;
+  float Settings[15];          // Settings[0] is element 1
+  int16_t Options[15];         // Options[0] is element 1
+  char Text1[20];
+  char Text2[20];
+  char Text3[20];
+  // CurveTime[p][b]: point p + 1, band b + 1.
+  float CurveTime[kCurvePoints][kCurveBands];
+  float CurveCurrent[kCurvePoints][kCurveBands];
+};
+
+void EncodeDeviceRecord(const DeviceRecord& record, std::span<uint8_t, kCurveRecordLength> bytes);
+DeviceRecord DecodeDeviceRecord(std::span<const uint8_t, kCurveRecordLength> bytes);
+
+// Fills a record with the new-record defaults (type 1, "NOT DEFINED", 480 V,
+// everything else zero or blank); Reserved16 is left as it was.
+void InitDeviceRecord(DeviceRecord& record);
+
+// The index in memory: positions 1-1050 (entry 0 unused).
+struct DeviceIndex {
+  std::array<int16_t, kMaxDevices + 1> entry{};
+  int count = 0;  // devices listed: position of the first negative entry - 1
+};
+
+// Name of a device type code ("FUSE" ... "SPECIAL DEVICE"); "" outside 1-9.
+std::string_view DeviceTypeName(int type);
+
+// The RATING column value of a device (0 = shown as "N/A").
+double ListRating(const DeviceRecord& record);
+// The RATING column text: the value, or "N/A" for 0.
+std::string ListRatingText(const DeviceRecord& record);
+
+struct ConductorGauge {
+  const char* gauge;
+  int32_t circular_mils;
+};
+extern const std::array<ConductorGauge, 30> kConductorGauges;
+// Area of a gauge name; 0 when the name is not in the table.
+int32_t GaugeArea(std::string_view gauge);
+
+// An open database: the file and its index.
+struct CurveDatabase {
+  machine::RecordFile file;
+  DeviceIndex index;
+  std::string base_name;
+};
+
+// Writes a new database: index records with position 1 = 4 and position j =
+// -(j + 3), and one default device at record 4.
+void CreateCurveDatabase(std::string_view dos_path);
+// Opens a database and loads its index (the count computed from it).
+CurveDatabase OpenCurveDatabase(std::string_view dos_path);
+int TryOpenCurveDatabase(std::string_view dos_path, CurveDatabase& database);
+// Writes the index back (records 1, 2, 3) and closes the file.
+void LeaveCurveDatabase(CurveDatabase& database);
+
+DeviceRecord ReadDevice(const CurveDatabase& database, int record_number);
+void WriteDevice(const CurveDatabase& database, int record_number, const DeviceRecord& record);
+
+void LoadIndex(std::span<const uint8_t> three_records, DeviceIndex& index);
+void StoreIndex(const DeviceIndex& index, std::span<uint8_t> three_records);
+
+// Index maintenance.  AddDevice inserts a new device before position q and
+// returns its record number, or 0 when the index is full (1050 devices).
+// DeleteDevice removes the device at position q and returns its record number.
+// Both write the affected record with the new-record defaults.
+int AddDevice(CurveDatabase& database, int position);
+int DeleteDevice(CurveDatabase& database, int position);
+
+}  // namespace curvedb

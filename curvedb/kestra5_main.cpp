@@ -1,0 +1,7 @@
+// KESTRA5: the curve database manager.
+#include "common/runtime_error.h"
+#include "menu/chain_block.h"
+
+int main() {
+  return common::RunMenuProgram([] { menu::CheckLaunched(); });
+}

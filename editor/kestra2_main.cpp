@@ -1,0 +1,7 @@
+// KESTRA2: the drawing and device editor.
+#include "common/runtime_error.h"
+#include "menu/chain_block.h"
+
+int main() {
+  return common::RunMenuProgram([] { menu::CheckLaunched(); });
+}

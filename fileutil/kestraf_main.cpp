@@ -1,0 +1,7 @@
+// KESTRAF: the project file utility.
+#include "common/runtime_error.h"
+#include "menu/chain_block.h"
+
+int main() {
+  return common::RunMenuProgram([] { menu::CheckLaunched(); });
+}

@@ -1,0 +1,91 @@
+// Files of the machine: random-access files of fixed-length records, sequential
+// text files and output channels (a file or a port), as BASIC opens them.
+// Names are DOS paths (dosfs.h).  The raising forms end the program through a
+// RunTimeFailure with BASIC's numbers; the Try forms return that number (0 =
+// success) for callers that handle a failure themselves.
+//
+// Every host file operation goes through one table of function pointers
+// (FileSyscalls) so that tests can inject a full disk or an I/O error.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace machine {
+
+struct FileSyscalls {
+  int (*open)(const char* path, int flags, mode_t mode);
+  ssize_t (*pread)(int fd, void* buffer, size_t count, off_t offset);
+  ssize_t (*pwrite)(int fd, const void* buffer, size_t count, off_t offset);
+  ssize_t (*write)(int fd, const void* buffer, size_t count);
+  int (*close)(int fd);
+  int (*fsync)(int fd);
+};
+// The table in use; tests may replace entries and must restore them.
+FileSyscalls& Syscalls();
+
+// Random file: OPEN name FOR RANDOM AS #n LEN = record_length.  Opening
+// creates a missing file (as BASIC does); records are numbered from 1.
+struct RecordFile {
+  int fd = -1;
+  int record_length = 0;
+  std::string host_path;
+};
+RecordFile OpenRecordFile(std::string_view dos_path, int record_length);
+int TryOpenRecordFile(std::string_view dos_path, int record_length, RecordFile& file);
+// Opens an existing file only (no creation); 53 when it is missing.
+int TryOpenExistingRecordFile(std::string_view dos_path, int record_length, RecordFile& file);
+// Reads record `number` whole into `record` (its size must be record_length);
+// bytes past the end of the file read as zero.
+void ReadRecord(const RecordFile& file, int32_t number, std::span<uint8_t> record);
+int TryReadRecord(const RecordFile& file, int32_t number, std::span<uint8_t> record);
+// Writes record `number` whole (extending the file as needed).
+void WriteRecord(const RecordFile& file, int32_t number, std::span<const uint8_t> record);
+int TryWriteRecord(const RecordFile& file, int32_t number, std::span<const uint8_t> record);
+int64_t FileLength(const RecordFile& file);
+void CloseRecordFile(RecordFile& file);
+
+// Sequential text input: lines end at CR LF, LF or CR; a Ctrl+Z ends the file.
+struct TextInput {
+  int fd = -1;
+  std::string buffer;
+  size_t position = 0;
+  bool at_end = false;
+};
+TextInput OpenTextInput(std::string_view dos_path);  // 53 when missing
+int TryOpenTextInput(std::string_view dos_path, TextInput& file);
+// Reads one line without its end; false at the end of the file.
+bool ReadLine(TextInput& file, std::string& line);
+bool AtEndOfFile(const TextInput& file);
+void CloseTextInput(TextInput& file);
+
+// Output channel: a file (created or appended) or a port ("LPT1:BIN",
+// "LPT2", "COM1:9600,E,7,1,CS5000,...") as the port map of the
+// configuration sends it.
+struct Channel {
+  int fd = -1;
+  int kind = 0;          // 0 file, 1 device, 2 command pipe, 3 serial line
+  int child_pid = -1;    // command targets
+  int cts_timeout_ms = 0;
+  std::string name;
+};
+enum class ChannelMode { kCreate, kAppend };
+Channel OpenChannel(std::string_view name, ChannelMode mode = ChannelMode::kCreate);
+int TryOpenChannel(std::string_view name, ChannelMode mode, Channel& channel);
+void WriteChannel(Channel& channel, std::span<const uint8_t> bytes);
+void WriteChannel(Channel& channel, std::string_view text);
+int TryWriteChannel(Channel& channel, std::span<const uint8_t> bytes);
+void CloseChannel(Channel& channel);
+int TryCloseChannel(Channel& channel);
+
+// Printer port 1-3: true when its mapped target can take output now.
+bool PrinterPortReady(int port);
+
+// Whole-file helpers.
+bool FileExistsOnHost(std::string_view dos_path);
+int64_t DosFileLength(std::string_view dos_path);  // -1 when missing
+
+}  // namespace machine

@@ -1,0 +1,7 @@
+// KESTRAP: project selection.
+#include "common/runtime_error.h"
+#include "menu/chain_block.h"
+
+int main() {
+  return common::RunMenuProgram([] { menu::CheckLaunched(); });
+}

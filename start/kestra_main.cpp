@@ -1,0 +1,2 @@
+// KESTRA: the start command and console host.
+int main() { return 0; }
