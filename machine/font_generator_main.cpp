@@ -1,0 +1,216 @@
+// Font generator, run at build time: builds the CP437 8 x 16 font source
+// (font8x16.cpp) from two packaged free fonts.  Each code is mapped to
+// Unicode through the CP437 table and looked up first in the PSF1 console
+// font (gzip-compressed, with a Unicode table), then among the 8-pixel-wide
+// glyphs of a Unifont .hex file.  Codes 0 and 32 are blank.  A code found in
+// neither font is an error, so a broken font package stops the build.
+//
+// The console font lends one glyph to look-alike characters: its Unicode
+// table maps the double-line box drawings to the single-line glyphs, and
+// the arrow-head triangles to the arrows.  When several CP437 codes would get
+// the same console glyph, only the one whose character the glyph lists
+// first keeps it; the others take their own glyphs from Unifont.
+//
+// Usage: font_generator PSF_GZ UNIFONT_HEX OUTPUT_CPP
+#include <zlib.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "machine/cp437.h"
+
+namespace {
+
+using GlyphRows = std::array<uint8_t, 16>;
+using GlyphMap = std::map<char32_t, GlyphRows>;
+
+// A console-font glyph as the Unicode table names it: which glyph, and at
+// which place of that glyph's list of characters.
+struct ConsoleGlyph {
+  size_t glyph = 0;
+  size_t rank = 0;
+  GlyphRows rows{};
+};
+using ConsoleMap = std::map<char32_t, ConsoleGlyph>;
+
+std::optional<std::vector<uint8_t>> ReadGzipFile(const std::string& path) {
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  std::array<uint8_t, 8192> chunk{};
+  int count = 0;
+  while ((count = gzread(file, chunk.data(), chunk.size())) > 0) {
+    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + count);
+  }
+  bool failed = count < 0;
+  gzclose(file);
+  if (failed) return std::nullopt;
+  return bytes;
+}
+
+// Glyphs of a PSF1 font with a Unicode table, by code point (first glyph
+// wins).  Returns false with a message when the file is not such a font.
+bool LoadPsf1(const std::vector<uint8_t>& font, ConsoleMap& glyphs, std::string& error) {
+  if (font.size() < 4 || font[0] != 0x36 || font[1] != 0x04) {
+    error = "not a PSF1 font";
+    return false;
+  }
+  const uint8_t mode = font[2];
+  const size_t char_size = font[3];
+  const size_t glyph_count = (mode & 0x01) ? 512 : 256;
+  if (char_size != 16) {
+    error = "glyphs are not 16 rows high";
+    return false;
+  }
+  if ((mode & 0x02) == 0) {
+    error = "font has no Unicode table";
+    return false;
+  }
+  size_t position = 4 + glyph_count * char_size;
+  if (position > font.size()) {
+    error = "font is truncated";
+    return false;
+  }
+  for (size_t glyph = 0; glyph < glyph_count; ++glyph) {
+    bool in_sequence = false;
+    size_t rank = 0;
+    while (true) {
+      if (position + 2 > font.size()) {
+        error = "Unicode table is truncated";
+        return false;
+      }
+      const uint16_t value = static_cast<uint16_t>(font[position] | (font[position + 1] << 8));
+      position += 2;
+      if (value == 0xFFFF) break;
+      if (value == 0xFFFE) in_sequence = true;
+      if (in_sequence) continue;
+      ConsoleGlyph entry{glyph, rank++, {}};
+      for (size_t row = 0; row < 16; ++row) entry.rows[row] = font[4 + glyph * char_size + row];
+      glyphs.emplace(value, entry);
+    }
+  }
+  return true;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The 8-pixel-wide glyphs of a Unifont .hex file ("XXXX:" and 32 hex digits
+// a line); wider glyphs and malformed lines are skipped.
+bool LoadUnifontHex(const std::string& path, GlyphMap& glyphs) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || colon == 0 || colon > 6) continue;
+    if (line.size() - colon - 1 != 32) continue;
+    char32_t code_point = 0;
+    bool valid = true;
+    for (size_t i = 0; i < colon && valid; ++i) {
+      const int digit = HexDigit(line[i]);
+      valid = digit >= 0;
+      code_point = code_point * 16 + static_cast<char32_t>(digit);
+    }
+    GlyphRows rows{};
+    for (size_t row = 0; row < 16 && valid; ++row) {
+      const int high = HexDigit(line[colon + 1 + row * 2]);
+      const int low = HexDigit(line[colon + 2 + row * 2]);
+      valid = high >= 0 && low >= 0;
+      rows[row] = static_cast<uint8_t>(high * 16 + low);
+    }
+    if (valid) glyphs.emplace(code_point, rows);
+  }
+  return true;
+}
+
+bool WriteSource(const std::string& path, const std::array<GlyphRows, 256>& font) {
+  FILE* out = std::fopen(path.c_str(), "w");
+  if (out == nullptr) return false;
+  std::fprintf(out,
+               "// Generated by the font generator from the packaged console and Unifont\n"
+               "// fonts; do not edit.\n"
+               "#include \"machine/font8x16.h\"\n\n"
+               "namespace machine {\n\n"
+               "const uint8_t kFont8x16[256][16] = {\n");
+  for (int code = 0; code < 256; ++code) {
+    std::fprintf(out, "    {");
+    for (int row = 0; row < 16; ++row) {
+      std::fprintf(out, "0x%02X%s", font[code][row], row < 15 ? ", " : "");
+    }
+    std::fprintf(out, "},  // %d\n", code);
+  }
+  std::fprintf(out, "};\n\n}  // namespace machine\n");
+  return std::fclose(out) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s PSF_GZ UNIFONT_HEX OUTPUT_CPP\n", argv[0]);
+    return 2;
+  }
+  const std::string psf_path = argv[1];
+  const std::string hex_path = argv[2];
+  const auto psf_bytes = ReadGzipFile(psf_path);
+  if (!psf_bytes) {
+    std::fprintf(stderr, "font generator: cannot read %s\n", psf_path.c_str());
+    return 1;
+  }
+  ConsoleMap console_glyphs;
+  std::string error;
+  if (!LoadPsf1(*psf_bytes, console_glyphs, error)) {
+    std::fprintf(stderr, "font generator: %s: %s\n", psf_path.c_str(), error.c_str());
+    return 1;
+  }
+  GlyphMap unifont_glyphs;
+  if (!LoadUnifontHex(hex_path, unifont_glyphs)) {
+    std::fprintf(stderr, "font generator: cannot read %s\n", hex_path.c_str());
+    return 1;
+  }
+  // Which CP437 code keeps each shared console glyph: the lowest rank.
+  std::map<size_t, std::pair<size_t, int>> glyph_owner;  // glyph -> (rank, code)
+  for (int code = 1; code < 256; ++code) {
+    if (code == 32) continue;
+    const auto found = console_glyphs.find(machine::Cp437ToUnicode(static_cast<uint8_t>(code)));
+    if (found == console_glyphs.end()) continue;
+    const auto owner = glyph_owner.find(found->second.glyph);
+    if (owner == glyph_owner.end() || found->second.rank < owner->second.first) {
+      glyph_owner[found->second.glyph] = {found->second.rank, code};
+    }
+  }
+  std::array<GlyphRows, 256> font{};
+  for (int code = 1; code < 256; ++code) {
+    if (code == 32) continue;
+    const char32_t code_point = machine::Cp437ToUnicode(static_cast<uint8_t>(code));
+    const auto console = console_glyphs.find(code_point);
+    if (console != console_glyphs.end() && glyph_owner[console->second.glyph].second == code) {
+      font[code] = console->second.rows;
+      continue;
+    }
+    const auto unifont = unifont_glyphs.find(code_point);
+    if (unifont == unifont_glyphs.end()) {
+      std::fprintf(stderr, "font generator: no glyph for code %d (U+%04X)\n", code,
+                   static_cast<unsigned>(code_point));
+      return 1;
+    }
+    font[code] = unifont->second;
+  }
+  if (!WriteSource(argv[3], font)) {
+    std::fprintf(stderr, "font generator: cannot write %s\n", argv[3]);
+    return 1;
+  }
+  return 0;
+}
