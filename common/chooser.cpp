@@ -1,0 +1,120 @@
+// The curve-database chooser.  It searches the program, data and project
+// directories through the machine layer's DOS find-first/next, lists what it
+// finds in "FILES.TMP", turns that list into a help file with one pick entry
+// per file (characters 176 and 240 bracket the base name) and lets the user
+// pick one in the help viewer.
+#include "common/chooser.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "common/field_editor.h"
+#include "common/keys.h"
+#include "common/popups.h"
+#include "common/prompts.h"
+#include "common/utility.h"
+#include "machine/machine.h"
+#include "menu/chain_block.h"
+
+namespace common {
+namespace {
+
+inline constexpr const char* kTemporaryListName = "FILES.TMP";
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// "X:" + directory with a closing backslash, or "" when the drive is blank.
+std::string DirectoryPath(std::string_view drive, std::string_view directory) {
+  if (drive.empty() || drive[0] == ' ') return "";
+  std::string path = std::string(1, drive[0]) + ":" + std::string(directory);
+  if (!directory.empty() && path.back() != '\\') path += '\\';
+  return Upper(path);
+}
+
+// A file beside the project (the project drive's current directory), or in
+// the current directory when no project is open.
+std::string OnProjectDrive(std::string_view name) {
+  const std::string_view drive = menu::Chain().ProjectDrive.view();
+  if (drive.empty() || drive[0] == ' ') return std::string(name);
+  return std::string(1, drive[0]) + ":" + std::string(name);
+}
+
+void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+  machine::Channel channel = machine::OpenChannel(path, machine::ChannelMode::kCreate);
+  for (const std::string& line : lines) machine::WriteChannel(channel, line + "\r\n");
+  machine::CloseChannel(channel);
+}
+
+}  // namespace
+
+std::vector<std::string> ChooserDirectories() {
+  const menu::ChainBlock& chain = menu::Chain();
+  const std::string candidates[3] = {
+      DirectoryPath(chain.ProgramDrive.view(), chain.ProgramDirectory.view()),
+      DirectoryPath(chain.DataDrive.view(), chain.DataDirectory.view()),
+      DirectoryPath(chain.ProjectDrive.view(), chain.ProjectDirectoryPart.view()),
+  };
+  std::vector<std::string> directories;
+  for (const std::string& d : candidates) {
+    if (!d.empty() && std::find(directories.begin(), directories.end(), d) == directories.end()) {
+      directories.push_back(d);
+    }
+  }
+  return directories;
+}
+
+std::string ChooseCurveDatabaseFile(std::string_view caption, std::string_view extension,
+                                    std::string_view list_file) {
+  ToolkitState& t = menu::Chain().Toolkit;
+  t.KeyCode = 1;
+  // Every base name once, in name order; FILES.TMP holds one "NAME.EXT" line each.
+  std::vector<std::string> names;
+  for (const std::string& directory : ChooserDirectories()) {
+    std::string found;
+    int result = machine::FindFirst(directory + "*." + std::string(extension), 0, found);
+    while (result == machine::kDosOk) {
+      const size_t point = found.find('.');
+      const std::string base = found.substr(0, point);
+      if (std::find(names.begin(), names.end(), base) == names.end()) names.push_back(base);
+      result = machine::FindNext(found);
+    }
+  }
+  SortStringArray(names);
+  if (names.empty()) {
+    ShowInputError("NO '*." + Upper(std::string(extension)) + "' FILES WERE FOUND");
+    return "";
+  }
+  const std::string temporary = OnProjectDrive(kTemporaryListName);
+  std::vector<std::string> listed;
+  for (const std::string& name : names) listed.push_back(name + "." + Upper(std::string(extension)));
+  WriteLines(temporary, listed);
+
+  // The help file: a title, a blank line, one pick entry per file, the end marker.
+  std::vector<std::string> help = {PadToWidth("  " + std::string(caption), kHelpLineWidth),
+                                   std::string(kHelpLineWidth, ' ')};
+  machine::TextInput input;
+  if (machine::TryOpenTextInput(temporary, input) == 0) {
+    std::string line;
+    while (machine::ReadLine(input, line)) {
+      const std::string base = line.substr(0, line.find('.'));
+      help.push_back(PadToWidth("    \xB0" + PadToWidth(base, 8) + "\xF0  " + line, kHelpLineWidth));
+    }
+    machine::CloseTextInput(input);
+  }
+  help.push_back(std::string(69, ' ') + "QXT   1");
+  const std::string help_path = OnProjectDrive(list_file);
+  WriteLines(help_path, help);
+  const std::string pick = ShowHelpTopic(help_path, 1);
+  machine::DeleteFile(temporary);
+  if (!pick.empty()) t.KeyCode = 0;
+  return pick;
+}
+
+std::string ChooseFileForField(std::string_view extension) {
+  return ChooseCurveDatabaseFile("CURVE DATABASE:", extension, "VANTOMNF.HLP");
+}
+
+}  // namespace common

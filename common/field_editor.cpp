@@ -1,0 +1,580 @@
+// The field editor, the choice field, the field-to-field cursor and the check
+// and radio lists, over the field table of the loaded form (toolkit state of
+// the chain block).  Keys come from GetKey and pass through MapKeyAliases;
+// help, the pop-up key list, the calculator and the host program's file
+// chooser are reached from inside a field.
+#include "common/field_editor.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "common/forms.h"
+#include "common/keys.h"
+#include "common/popups.h"
+#include "common/prompts.h"
+#include "machine/machine.h"
+#include "menu/chain_block.h"
+
+namespace common {
+namespace {
+
+inline constexpr const char* kKeyHelpFileName = "KEYHELP.HLP";
+
+enum class FieldKind { kInteger, kReal, kText };
+
+FileChooser installed_chooser = nullptr;
+
+ToolkitState& Toolkit() { return menu::Chain().Toolkit; }
+
+bool ValidField(int field) { return field >= 1 && field <= Toolkit().FieldCount; }
+int FieldRow(int field) { return Toolkit().FieldRowCode[field] / 10; }
+int FieldDigit(int field) { return Toolkit().FieldRowCode[field] % 10; }
+int FieldWidthOf(int field) { return std::max<int>(1, Toolkit().FieldWidth[field]); }
+int FieldDecimalsOf(int field) { return std::clamp<int>(Toolkit().FieldDecimals[field], 0, 7); }
+
+// The exit code of a key that ends a field, or -1 for a key that does not.
+int ExitCodeForKey(int key) {
+  if (key == kKeyEsc) return kExitEsc;
+  if (key == kKeyPageUp) return kExitPageUp;
+  if (key == kKeyPageDown) return kExitPageDown;
+  if (key >= kKeyF1 && key <= kKeyF10) return key - kKeyF1 + kExitF1;
+  if (key >= kKeyShiftF1 && key <= kKeyAltF10) return key - kKeyShiftF1 + kExitShiftF1;
+  return -1;
+}
+
+// A number as the limits of a field are shown in the input-error message.
+std::string LimitText(double value) {
+  char buffer[40];
+  if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.7g", value);
+  }
+  return buffer;
+}
+
+std::string FixedText(double value, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  std::string text = buffer;
+  if (text == "-0" || text.rfind("-0.", 0) == 0) {
+    if (text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  }
+  return text;
+}
+
+std::string WithThousands(const std::string& text) {
+  const size_t start = (!text.empty() && text[0] == '-') ? 1 : 0;
+  size_t end = text.find('.');
+  if (end == std::string::npos) end = text.size();
+  std::string out = text.substr(end);
+  int count = 0;
+  for (size_t i = end; i > start; --i) {
+    if (count == 3) { out.insert(out.begin(), ','); count = 0; }
+    out.insert(out.begin(), text[i - 1]);
+    ++count;
+  }
+  return text.substr(0, start) + out;
+}
+
+bool CharacterAllowed(FieldKind kind, int digit, unsigned char c) {
+  switch (kind) {
+    case FieldKind::kInteger: return std::isdigit(c) || c == '-';
+    case FieldKind::kReal:
+      return std::isdigit(c) || c == '-' || c == '+' || c == '.' || c == 'E' || c == 'e';
+    case FieldKind::kText:
+      if (digit == kTextDrive) return std::isalpha(c) != 0;
+      return c >= 32 && c != 127;
+  }
+  return false;
+}
+
+// Runs the help of a field: the armed file chooser, the field's help topic,
+// or the key help.  Returns a picked text ("" when nothing was picked).
+std::string FieldHelp(int field, FieldKind kind) {
+  ToolkitState& t = Toolkit();
+  if (kind == FieldKind::kText && t.ChooserArmed && installed_chooser != nullptr) {
+    return installed_chooser(t.ChooserExtension.view());
+  }
+  const int topic = t.FieldHelpTopic[field];
+  if (topic > 0) return ShowHelpTopic(menu::Chain().HelpFileName.view(), topic);
+  ShowHelpTopic(kKeyHelpFileName, 1);
+  return "";
+}
+
+// Sets KeyCode and KeyAnswer from a key.
+void NoteKey(int key) {
+  ToolkitState& t = Toolkit();
+  t.KeyCode = static_cast<int16_t>(key);
+  t.KeyAnswer.set(std::string(1, static_cast<char>(key % 256)));
+}
+
+// Leaves a field: exit code in ScreenAction, move direction.
+int LeaveField(int exit_code, int direction) {
+  menu::Chain().ScreenAction = static_cast<int16_t>(exit_code);
+  Toolkit().FieldMoveDirection = static_cast<int16_t>(direction);
+  return exit_code;
+}
+
+// The line editor: edits `text` in the field until a key ends the entry;
+// returns the exit code (also left in ScreenAction).
+int EditLine(int field, std::string& text, FieldKind kind) {
+  ToolkitState& t = Toolkit();
+  const int row = FieldRow(field);
+  const int column = t.FieldColumn[field];
+  const int width = FieldWidthOf(field);
+  const int digit = FieldDigit(field);
+  const int16_t saved_in_field = t.InFieldMoveMode;
+  const int16_t saved_arrows = t.MouseArrowsEnabled;
+  t.InFieldMoveMode = 1;
+  t.MouseArrowsEnabled = 1;
+  if (static_cast<int>(text.size()) > width) text.resize(width);
+  int cursor = 1;
+  bool untouched = true;
+  int pending = 0;  // a key produced by the pop-up list
+  const char fill = static_cast<char>(
+      menu::Chain().FieldFillCode > 0 && menu::Chain().FieldFillCode < 256
+          ? menu::Chain().FieldFillCode : ' ');
+  int exit_code = -1;
+  while (exit_code < 0) {
+    std::string shown = text;
+    shown.resize(width, fill);
+    PrintAtColour(1, row, column, shown);
+    machine::Locate(row, column + cursor - 1);
+    machine::ShowCursor(true);
+
+    int key = pending;
+    pending = 0;
+    if (key == 0) {
+      key = GetKey();
+      if (t.AltState >= 1 && t.AltState <= 5 && key < 256) {  // Alt+letter, Ctrl+Space
+        Beep();
+        continue;
+      }
+    }
+    NoteKey(key);
+    t.CurrentField = static_cast<int16_t>(field);
+    t.FieldCursorColumn = static_cast<int16_t>(cursor);
+    t.EditKey = static_cast<int16_t>(key);
+    MapKeyAliases();
+    const int length = static_cast<int>(text.size());
+    const int last_column = std::min(length + 1, width);
+    const int mapped = t.EditKey;
+    if (mapped == 0) {  // an in-field move consumed the key
+      cursor = (key == kKeyEnd) ? last_column : std::clamp<int>(t.FieldCursorColumn, 1, last_column);
+      continue;
+    }
+    switch (mapped) {
+      case kKeyEnter: exit_code = LeaveField(kExitMove, kMoveNext); break;
+      case kKeyUp: exit_code = LeaveField(kExitMove, kMoveRowUp); break;
+      case kKeyDown: exit_code = LeaveField(kExitMove, kMoveRowDown); break;
+      case kKeyCtrlLeft:
+        if (cursor > 1) --cursor;
+        else exit_code = LeaveField(kExitMove, kMovePrevious);
+        break;
+      case kKeyCtrlRight:
+        if (cursor <= length && cursor < width) ++cursor;
+        else exit_code = LeaveField(kExitMove, kMoveNext);
+        break;
+      case kKeyHome: case kKeyEnd: break;  // already at that end
+      case kKeyInsert: t.InsertMode = t.InsertMode ? 0 : 1; break;
+      case kKeyDelete:
+        if (cursor <= length) text.erase(cursor - 1, 1);
+        break;
+      case kKeyBackspace:
+        if (cursor > 1) { text.erase(cursor - 2, 1); --cursor; }
+        break;
+      case kKeyF1: {
+        const std::string pick = FieldHelp(field, kind);
+        if (!pick.empty() && kind == FieldKind::kText) {
+          text = pick.substr(0, width);
+          cursor = 1;
+        }
+        break;
+      }
+      case kKeyF10:
+        if (t.PopupEntryCount > 0) {
+          const int code = PopupList();
+          if (code >= kRowPickBase) {
+            t.MouseRowPick = static_cast<int16_t>(code - kRowPickBase);
+            exit_code = LeaveField(kExitRowPick, kMoveStay);
+          } else {
+            pending = code;
+          }
+        } else {
+          exit_code = LeaveField(ExitCodeForKey(mapped), kMoveStay);
+        }
+        break;
+      case kKeyAltF10:
+        if (kind != FieldKind::kText) {
+          double result = 0;
+          if (PopupCalculator(result)) {
+            text = FixedText(result, kind == FieldKind::kInteger ? FieldDecimalsOf(field) : 7);
+            if (text.find('.') != std::string::npos) {
+              text.erase(text.find_last_not_of('0') + 1);
+              if (text.back() == '.') text.pop_back();
+            }
+            text = text.substr(0, width);
+            cursor = 1;
+          }
+        } else {
+          exit_code = LeaveField(ExitCodeForKey(mapped), kMoveStay);
+        }
+        break;
+      default:
+        if (ExitCodeForKey(mapped) >= 0) {
+          exit_code = LeaveField(ExitCodeForKey(mapped), kMoveStay);
+        } else if (mapped >= 32 && mapped < 256) {
+          auto c = static_cast<unsigned char>(mapped);
+          if (!CharacterAllowed(kind, digit, c)) {
+            ShowInputError(std::string("INPUT OF '") + static_cast<char>(c) +
+                           "' IS NOT A VALID CHARACTER");
+            break;
+          }
+          if (kind == FieldKind::kText && digit != kTextAny) c = static_cast<unsigned char>(std::toupper(c));
+          if (untouched && cursor == 1) text.clear();
+          const int now = static_cast<int>(text.size());
+          if (t.InsertMode) {
+            if (now < width) text.insert(text.begin() + (cursor - 1), static_cast<char>(c));
+            else { Beep(); break; }
+          } else if (cursor <= now) {
+            text[cursor - 1] = static_cast<char>(c);
+          } else {
+            text += static_cast<char>(c);
+          }
+          cursor = std::min(cursor + 1, width);
+        } else {
+          Beep();
+        }
+        break;
+    }
+    untouched = false;
+  }
+  t.InFieldMoveMode = saved_in_field;
+  t.MouseArrowsEnabled = saved_arrows;
+  return exit_code;
+}
+
+// Edits a field until the entry is valid.  `check` returns the error message
+// for a bad entry, "" for a good one; a bad entry is reported and the old
+// text comes back for another try.
+template <typename Check>
+std::string RunEntry(int field, FieldKind kind, const std::string& old_text, Check check) {
+  std::string text = old_text;
+  for (;;) {
+    EditLine(field, text, kind);
+    const std::string error = check(text);
+    if (error.empty()) return text;
+    ShowInputError(error);
+    text = old_text;
+  }
+}
+
+// The range check of a number field; limits 0 and 0 mean no range.
+std::string RangeError(int field, const std::string& text, double value) {
+  const double low = Toolkit().FieldLow[field];
+  const double high = Toolkit().FieldHigh[field];
+  if (low == 0 && high == 0) return "";
+  const char* side = value < low ? "LOW" : value > high ? "HIGH" : nullptr;
+  if (side == nullptr) return "";
+  return "INPUT OF " + TrimmedText(text) + " IS " + side + "! VALID RANGE IS " + LimitText(low) +
+         " TO " + LimitText(high);
+}
+
+template <typename Number>
+Number EditNumber(int field, Number value, FieldKind kind, double scale) {
+  if (!ValidField(field)) return value;
+  const int decimals = FieldDecimalsOf(field);
+  const std::string old_text = TrimmedText(FixedText(static_cast<double>(value) / scale, decimals));
+  const std::string text = RunEntry(field, kind, old_text, [&](const std::string& entry) {
+    return RangeError(field, entry, BasicVal(entry));
+  });
+  const double p = std::pow(10.0, decimals);
+  double entered = std::round(BasicVal(text) * p) / p;
+  Number result;
+  if (kind == FieldKind::kInteger) {
+    result = static_cast<Number>(std::clamp(std::round(entered * scale), -2147483648.0, 2147483647.0));
+  } else {
+    result = static_cast<Number>(entered);
+  }
+  if (text == old_text) result = value;
+  Toolkit().FieldChanged = (result != value) ? 1 : 0;
+  ShowFieldValue(field, FieldNumberText(field, static_cast<double>(result) / scale));
+  return result;
+}
+
+// Characters of a field's text on the screen (both screen modes).
+std::string ScreenTextAt(int row, int column, int width) {
+  char lines[machine::kGraphicsTextRows][81];
+  const int rows = machine::ScreenRows();
+  machine::ScreenTextLines(lines, rows);
+  if (row < 1 || row > rows) return std::string(width, ' ');
+  std::string text;
+  for (int i = 0; i < width; ++i) {
+    const int c = column - 1 + i;
+    text += (c >= 0 && c < 80 && lines[row - 1][c] != 0) ? lines[row - 1][c] : ' ';
+  }
+  return text;
+}
+
+// The keys every list and choice field share: help, pop-up list, exits.
+// Returns true when the key left (exit code in ScreenAction).
+bool HandleCommonListKey(int field, int& key) {
+  ToolkitState& t = Toolkit();
+  if (key == kKeyF1) {
+    FieldHelp(field, FieldKind::kInteger);
+    key = 0;
+    return false;
+  }
+  if (key == kKeyF10 && t.PopupEntryCount > 0) {
+    const int code = PopupList();
+    if (code >= kRowPickBase) {
+      t.MouseRowPick = static_cast<int16_t>(code - kRowPickBase);
+      LeaveField(kExitRowPick, kMoveStay);
+      return true;
+    }
+    key = code;
+  }
+  const int exit_code = ExitCodeForKey(key);
+  if (exit_code >= 0) {
+    NoteKey(key);
+    LeaveField(exit_code, kMoveStay);
+    return true;
+  }
+  return false;
+}
+
+// One list of marks over fields first..last; `marked(i)` tells whether item
+// i is marked and `toggle(i)` acts on the space bar.
+template <typename Marked, typename Toggle>
+void EditMarkList(int first, int last, char open, char close, Marked marked, Toggle toggle) {
+  ToolkitState& t = Toolkit();
+  if (first < 1 || last > t.FieldCount || first > last) return;
+  int field = std::clamp<int>(t.CurrentField, first, last);
+  const int16_t saved_arrows = t.MouseArrowsEnabled;
+  t.MouseArrowsEnabled = 1;
+  for (;;) {
+    for (int f = first; f <= last; ++f) {
+      const std::string item = {open, marked(f - first) ? static_cast<char>(251) : ' ', close};
+      PrintAtColour(f == field ? 1 : 0, FieldRow(f), t.FieldColumn[f], item);
+    }
+    machine::Locate(FieldRow(field), t.FieldColumn[field] + 1);
+    int key = GetKey();
+    t.CurrentField = static_cast<int16_t>(field);
+    if (HandleCommonListKey(field, key)) break;
+    t.EditKey = static_cast<int16_t>(key);
+    t.InFieldMoveMode = 0;
+    MapKeyAliases();
+    key = t.EditKey;
+    if (key == 0) continue;
+    if (key == kKeySpace) {
+      toggle(field - first);
+    } else if (key == kKeyEnter || key == kKeyDown || key == kKeyRight || key == kKeyTab) {
+      if (field < last) ++field;
+      else { LeaveField(kExitMove, kMoveNext); break; }
+    } else if (key == kKeyUp || key == kKeyLeft || key == kKeyShiftTab) {
+      if (field > first) --field;
+      else { LeaveField(kExitMove, kMovePrevious); break; }
+    } else {
+      Beep();
+    }
+  }
+  t.CurrentField = static_cast<int16_t>(field);
+  t.MouseArrowsEnabled = saved_arrows;
+  for (int f = first; f <= last; ++f) {
+    const std::string item = {open, marked(f - first) ? static_cast<char>(251) : ' ', close};
+    PrintAtColour(0, FieldRow(f), t.FieldColumn[f], item);
+  }
+}
+
+}  // namespace
+
+std::string FieldNumberText(int field, double value) {
+  if (!ValidField(field)) return "";
+  const int width = FieldWidthOf(field);
+  std::string text = FixedText(value, FieldDecimalsOf(field));
+  const int digit = FieldDigit(field);
+  if (digit == kShowCommas) text = WithThousands(text);
+  if (static_cast<int>(text.size()) > width) return std::string(width, '*');
+  const std::string pad(width - text.size(), ' ');
+  return digit == kShowLeft ? text + pad : pad + text;
+}
+
+void ShowFieldValue(int field, std::string_view text) {
+  if (!ValidField(field)) return;
+  PrintAtColour(0, FieldRow(field), Toolkit().FieldColumn[field],
+                PadToWidth(text, FieldWidthOf(field)));
+}
+
+void ShowInputError(std::string_view message) {
+  const std::string text = std::string(message) + ".  PRESS ANY KEY: ";
+  const int width = std::min<int>(static_cast<int>(text.size()) + 4, 80);
+  const int left = std::max(1, 41 - width / 2);
+  const bool saved = SaveScreenUnderPopup();
+  Beep();
+  DrawDoubleBox(11, left, 13, left + width - 1);
+  PrintAtColour(2, 12, left + 2, text.substr(0, 76));
+  GetKey();
+  RestoreScreenUnderPopup(saved);
+}
+
+int EditIntegerField(int field, int value) {
+  const double scale = std::pow(10.0, ValidField(field) ? FieldDecimalsOf(field) : 0);
+  return EditNumber<int>(field, value, FieldKind::kInteger, scale);
+}
+
+float EditSingleField(int field, float value) {
+  return EditNumber<float>(field, value, FieldKind::kReal, 1.0);
+}
+
+double EditDoubleField(int field, double value) {
+  return EditNumber<double>(field, value, FieldKind::kReal, 1.0);
+}
+
+std::string EditTextField(int field, std::string_view value) {
+  if (!ValidField(field)) return std::string(value);
+  const int digit = FieldDigit(field);
+  const std::string old_text = std::string(value.substr(0, FieldWidthOf(field)));
+  std::string start = old_text;
+  while (!start.empty() && start.back() == ' ') start.pop_back();
+  const std::string text = RunEntry(field, FieldKind::kText, start, [&](const std::string& entry) {
+    if (digit == kTextDrive && !entry.empty() && DriveAvailable(std::toupper(
+            static_cast<unsigned char>(entry[0]))) == 0) {
+      return "INPUT OF '" + entry + "' IS NOT A VALID DRIVE";
+    }
+    return std::string();
+  });
+  const std::string result = (text == start) ? std::string(value) : text;
+  Toolkit().FieldChanged = (TrimmedText(result) != TrimmedText(value)) ? 1 : 0;
+  ShowFieldValue(field, result);
+  return result;
+}
+
+int PickChoiceField(int field) {
+  ToolkitState& t = Toolkit();
+  if (!ValidField(field)) return 0;
+  const int row = FieldRow(field);
+  const int column = t.FieldColumn[field];
+  const int width = FieldWidthOf(field);
+  const std::string label = ScreenTextAt(row, column, width);
+  // Keep the cells' own colours to put them back afterwards (text mode).
+  uint8_t attributes[80] = {};
+  const bool text_mode = machine::VideoMode() != machine::kModeGraphics;
+  for (int i = 0; i < width && column - 1 + i < 80; ++i) {
+    if (text_mode && row >= 1 && row <= 25) attributes[i] = machine::CellAttribute(row - 1, column - 1 + i);
+  }
+  const int16_t saved_arrows = t.MouseArrowsEnabled;
+  t.MouseArrowsEnabled = 1;
+  int result = 0;
+  for (;;) {
+    t.HideCursorOnce = 1;
+    PrintAtColour(1, row, column, label);
+    int key = GetKey();
+    t.CurrentField = static_cast<int16_t>(field);
+    if (HandleCommonListKey(field, key)) break;
+    t.EditKey = static_cast<int16_t>(key);
+    t.InFieldMoveMode = 0;
+    MapKeyAliases();
+    key = t.EditKey;
+    if (key == 0) continue;
+    if (key == kKeyEnter) {
+      NoteKey(0);
+      LeaveField(kExitMove, kMoveStay);
+      result = 1;
+      break;
+    }
+    if (key == kKeyDown || key == kKeyRight || key == kKeyTab) {
+      NoteKey(0);
+      LeaveField(kExitMove, kMoveNext);
+      break;
+    }
+    if (key == kKeyUp || key == kKeyLeft || key == kKeyShiftTab) {
+      NoteKey(0);
+      LeaveField(kExitMove, kMovePrevious);
+      break;
+    }
+    Beep();
+  }
+  t.MouseArrowsEnabled = saved_arrows;
+  if (text_mode && row >= 1 && row <= 25) {
+    for (int i = 0; i < width && column - 1 + i < 80; ++i) {
+      machine::PutCell(row - 1, column - 1 + i, static_cast<uint8_t>(label[i]), attributes[i]);
+    }
+  } else {
+    PrintAtColour(0, row, column, label);
+  }
+  return result;
+}
+
+int WrapFieldNumber() {
+  menu::ChainBlock& chain = menu::Chain();
+  ToolkitState& t = chain.Toolkit;
+  const int count = t.FieldCount;
+  if (count < 1) return t.CurrentField;
+  int field = std::clamp<int>(t.CurrentField, 1, count);
+  if (chain.ScreenAction > 1) {
+    chain.ScreenAction = 0;
+    t.CurrentField = static_cast<int16_t>(field);
+    return field;
+  }
+  if (chain.ScreenAction == 1) return field;
+  auto reachable = [&](int f) { return t.FieldHelpTopic[f] >= 0; };
+  auto step = [&](int from, int direction) {
+    int f = from;
+    for (int i = 0; i < count; ++i) {
+      f = direction > 0 ? (f % count) + 1 : (f == 1 ? count : f - 1);
+      if (reachable(f)) return f;
+    }
+    return from;
+  };
+  switch (t.FieldMoveDirection) {
+    case kMoveNext: field = step(field, 1); break;
+    case kMovePrevious: field = step(field, -1); break;
+    case kMoveRowUp:
+    case kMoveRowDown: {
+      const int direction = t.FieldMoveDirection == kMoveRowUp ? -1 : 1;
+      const int start_row = std::clamp(FieldRow(field), 1, 23);
+      int found = 0;
+      for (int i = 1; i <= 23 && found == 0; ++i) {
+        const int row = ((start_row - 1 + direction * i) % 23 + 23) % 23 + 1;
+        if (t.RowFieldFlags[row] <= 0) continue;
+        int best_distance = 1 << 20;
+        for (int f = 1; f <= count; ++f) {
+          if (FieldRow(f) != row || !reachable(f)) continue;
+          const int distance = std::abs(t.FieldColumn[f] - t.FieldColumn[field]);
+          if (distance < best_distance) { best_distance = distance; found = f; }
+        }
+      }
+      field = found != 0 ? found : step(field, direction);
+      break;
+    }
+    default: break;
+  }
+  t.CurrentField = static_cast<int16_t>(field);
+  return field;
+}
+
+void EditCheckList(int first_field, int last_field, int16_t* values) {
+  EditMarkList(
+      first_field, last_field, '[', ']', [&](int i) { return values[i] == 1; },
+      [&](int i) { values[i] = values[i] == 1 ? 2 : 1; });
+}
+
+void EditRadioList(int first_field, int last_field, int& choice) {
+  EditMarkList(
+      first_field, last_field, '(', ')', [&](int i) { return choice == i + 1; },
+      [&](int i) { choice = i + 1; });
+}
+
+void InstallFileChooser(FileChooser chooser) { installed_chooser = chooser; }
+
+void ArmFileChooser(std::string_view extension) {
+  Toolkit().ChooserArmed = 1;
+  Toolkit().ChooserExtension.set(extension);
+}
+
+void DisarmFileChooser() { Toolkit().ChooserArmed = 0; }
+
+}  // namespace common

@@ -1,0 +1,67 @@
+// Reading and writing the options file "KESTRA.OPT" (one 667-byte record) on
+// top of the record codec, with the missing-file prompt to find it and the
+// machine layer's random files.  The file's length is its identity: any other
+// length is deleted and rebuilt with the defaults.
+#include "common/options_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "common/prompts.h"
+#include "machine/machine.h"
+#include "menu/chain_block.h"
+
+namespace common {
+namespace {
+
+// The defaults, keeping the fields that have none from the buffer.
+void StoreDefaults(OptionsRecord& options) {
+  OptionsRecord defaults = DefaultOptionsRecord();
+  std::memcpy(defaults.LibraryReportDatabase, options.LibraryReportDatabase,
+              sizeof defaults.LibraryReportDatabase);
+  std::copy(std::begin(options.DrawingSelection), std::end(options.DrawingSelection),
+            std::begin(defaults.DrawingSelection));
+  defaults.Reserved148 = options.Reserved148;
+  std::copy(std::begin(options.Reserved267), std::end(options.Reserved267),
+            std::begin(defaults.Reserved267));
+  options = defaults;
+}
+
+void WriteRecordTo(std::string_view path, const OptionsRecord& options) {
+  std::array<uint8_t, kOptionsRecordLength> bytes{};
+  EncodeOptionsRecord(options, bytes);
+  machine::RecordFile file = machine::OpenRecordFile(path, kOptionsRecordLength);
+  machine::WriteRecord(file, 1, bytes);
+  machine::CloseRecordFile(file);
+}
+
+}  // namespace
+
+void ReadOptionsRecord(OptionsRecord& options) {
+  const std::string present = LocateMissingFile(kOptionsFileName, 2);
+  if (!present.empty()) {
+    machine::RecordFile file = machine::OpenRecordFile(present, kOptionsRecordLength);
+    const int64_t length = machine::FileLength(file);
+    machine::CloseRecordFile(file);
+    if (length != kOptionsRecordLength) machine::DeleteFile(present);
+  }
+  if (LocateMissingFile(kOptionsFileName, 1).empty()) {
+    StoreDefaults(options);
+    WriteRecordTo(kOptionsFileName, options);
+  } else {
+    const std::string path = LocateMissingFile(kOptionsFileName, 0);
+    std::array<uint8_t, kOptionsRecordLength> bytes{};
+    machine::RecordFile file = machine::OpenRecordFile(path, kOptionsRecordLength);
+    machine::ReadRecord(file, 1, bytes);
+    machine::CloseRecordFile(file);
+    options = DecodeOptionsRecord(bytes);
+  }
+  const std::string project = PadToWidth(menu::Chain().ProjectFileName.view(),
+                                         static_cast<int>(sizeof options.OutputFileName));
+  std::memcpy(options.OutputFileName, project.data(), sizeof options.OutputFileName);
+}
+
+void WriteOptionsRecord(const OptionsRecord& options) { WriteRecordTo(kOptionsFileName, options); }
+
+}  // namespace common
