@@ -18,7 +18,9 @@ namespace machine {
 
 // Sets the video mode (kModeText or kModeGraphics), clearing the screen, the
 // viewport and the text shadow and homing the cursor.  Palette and DAC are
-// reset to the mode's defaults.  Other modes are refused (returns false).
+// reset to the mode's defaults (video_palette.cpp), the cursor is hidden and
+// the text colour becomes BASIC's default: 7 on 0 in text mode, 15 on 0 in
+// graphics mode.  Other modes are refused (returns false).
 bool SetVideoMode(uint8_t mode);
 uint8_t VideoMode();
 
@@ -38,7 +40,8 @@ int CursorColumn();  // 1-based
 
 // Prints at the cursor in the current colour, moving the cursor; a text
 // that runs past column 80 wraps, and the screen scrolls up when output
-// passes the last row.  No line end is added.
+// passes the last row.  The last cell of the screen can be written without
+// scrolling: the scroll comes with the next character.  No line end is added.
 void Print(std::string_view text);
 // Moves the cursor to column 1 of the next row (scrolling at the bottom).
 void NewLine();
@@ -54,8 +57,9 @@ uint8_t CellAttribute(int row, int column);
 void SaveTextScreen(std::span<uint8_t, 4000> buffer);
 void RestoreTextScreen(std::span<const uint8_t, 4000> buffer);
 
-// The screen as text, one line per row (CP437 bytes, trailing blanks kept):
-// the text buffer in text mode, the text shadow in graphics mode.
+// The screen as text, one line per row (CP437 bytes, trailing blanks kept,
+// code 0 shown as a blank): the text buffer in text mode, the text shadow in
+// graphics mode.  Fills `rows` lines; those past the screen's rows are "".
 void ScreenTextLines(char out[][81], int rows);
 
 // Graphics ----------------------------------------------------------------
