@@ -1,11 +1,15 @@
 // The plot engine's state in the chain block: the host program, the plot
 // rectangle, grid settings, axis limits and the scale values derived from them,
-// the working settings of the device being drawn and the drawing numbers.
+// the working settings of the device being drawn, the shared device record
+// buffer and the drawing numbers.  Plain fixed-size data only: the block is
+// shared memory that survives each hand-over.
 #pragma once
 
 #include <cstdint>
 
 namespace plot {
+
+constexpr int kDeviceRecordBytes = 720;
 
 struct PlotWindow {
   int16_t PlotX0;      // left edge, virtual units
@@ -41,6 +45,9 @@ struct PlotState {
   int16_t CurrentDrawing;      // drawing number shown
   int16_t PreviousDrawing;
   int16_t DisplayOption;       // options word handed to the engine
+  // The device record being drawn, as stored in its curve database (720
+  // bytes, encoded); the drawing driver reads each slot's record into it.
+  uint8_t DeviceBuffer[kDeviceRecordBytes];
 };
 
 }  // namespace plot

@@ -1,0 +1,177 @@
+// The log-log grid: frame, division lines, minor lines and ticks at log10(k)
+// of a division, the time and current labels and the axis titles.  Rests on
+// the line and text primitives of plot_space.cpp and the axis scale values of
+// the chain block (ComputeAxisScales must have run).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "menu/chain_block.h"
+#include "plot/plot.h"
+#include "plot/plot_internal.h"
+
+namespace plot {
+namespace {
+
+constexpr int kTickLength = 5;
+
+// True when the full-length minor line at log10(k) of a division is drawn.
+bool MinorLineDrawn(int density, int k) {
+  return (density > 0 && k == 5) || (density > 1 && k == 2) || (density > 2 && k == 7);
+}
+
+// BASIC's text of a single-precision number (without the sign blank): at
+// most 7 significant digits, no trailing zeros, no leading zero below 1, and
+// exponent form below 0.01 and from 10^7 ("1.01E-03", "1E+07").
+std::string SingleText(float value) {
+  if (value == 0.0f) return "0";
+  const bool negative = value < 0.0f;
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(std::fabs(value)));
+  std::string digits;
+  digits += buffer[0];
+  digits.append(buffer + 2, 6);
+  const int exponent = std::atoi(buffer + 9);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string text;
+  if (exponent <= -3 || exponent >= 7) {
+    text = digits.substr(0, 1);
+    if (digits.size() > 1) text += "." + digits.substr(1);
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    text += tail;
+  } else if (exponent >= 0) {
+    const size_t whole = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= whole) {
+      text = digits + std::string(whole - digits.size(), '0');
+    } else {
+      text = digits.substr(0, whole) + "." + digits.substr(whole);
+    }
+  } else {
+    text = "." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  }
+  return negative ? "-" + text : text;
+}
+
+void StripTrailingZeros(std::string& text) {
+  if (text.find('.') == std::string::npos) return;
+  while (!text.empty() && text.back() == '0') text.pop_back();
+}
+
+void StripTrailingPoint(std::string& text) {
+  if (!text.empty() && text.back() == '.') text.pop_back();
+}
+
+void DrawHorizontalLines(const PlotState& state) {
+  const PlotWindow& w = state.Window;
+  const int right = w.PlotX0 + w.PlotWidth;
+  const int bottom = w.PlotY0 + w.PlotHeight;
+  const int division = NintInt(w.PlotHeight / 5.0);
+  for (int i = 1; i <= 4; ++i) DrawLine(w.PlotX0, i * division + w.PlotY0, right, i * division + w.PlotY0, 15);
+  for (int k = 2; k <= 9; ++k) {
+    const int offset = NintInt(division * std::log(static_cast<double>(k)) / std::log(10.0));
+    int heights[5] = {bottom - offset, 0, 0, 0, 0};
+    for (int i = 1; i <= 4; ++i) heights[i] = i * division + w.PlotY0 - offset;
+    if (MinorLineDrawn(state.GridDensity, k)) {
+      for (int y : heights) DrawGridLine(w.PlotX0, y, right, y);
+    }
+    for (int y : heights) {
+      DrawLine(w.PlotX0, y, w.PlotX0 + kTickLength, y, 8);
+      DrawLine(right - kTickLength, y, right, y, 8);
+    }
+  }
+}
+
+void DrawVerticalLines(const PlotState& state) {
+  const PlotWindow& w = state.Window;
+  const int bottom = w.PlotY0 + w.PlotHeight;
+  const int division = NintInt(w.PlotWidth / 5.0);
+  for (int i = 1; i <= 4; ++i) DrawLine(i * division + w.PlotX0, w.PlotY0, i * division + w.PlotX0, bottom, 15);
+  for (int k = 2; k <= 9; ++k) {
+    const int offset = NintInt(division * std::log(static_cast<double>(k)) / std::log(10.0));
+    int positions[5] = {w.PlotX0 + offset, 0, 0, 0, 0};
+    for (int i = 1; i <= 4; ++i) positions[i] = i * division + w.PlotX0 + offset;
+    if (MinorLineDrawn(state.GridDensity, k)) {
+      for (int x : positions) DrawGridLine(x, w.PlotY0, x, bottom);
+    }
+    for (int x : positions) {
+      DrawLine(x, w.PlotY0, x, w.PlotY0 + kTickLength, 8);
+      DrawLine(x, bottom - kTickLength, x, bottom, 8);
+    }
+  }
+}
+
+void DrawTimeLabels(const PlotState& state) {
+  static constexpr std::string_view kTitle = "TIME IN SECONDS";
+  for (size_t i = 0; i < kTitle.size(); ++i) {
+    PrintAtCell(15, 5 + static_cast<int>(i), 79, kTitle.substr(i, 1));
+  }
+  const PlotWindow& w = state.Window;
+  const int right = w.PlotX0 + w.PlotWidth;
+  const int bottom = w.PlotY0 + w.PlotHeight;
+  const int division = NintInt(w.PlotHeight / 5.0);
+  const int column = NintInt(right / 12.5 + 1);
+  for (int i = 0; i <= 4; ++i) {
+    const float value = std::pow(state.TimeStepRatio, static_cast<float>(5 - i)) * state.Axis.AxisMinTime;
+    PrintAtCell(15, NintInt((i * division + w.PlotY0) / 33.33), column, FormatAxisNumber(value, 4));
+  }
+  PrintAtCell(15, NintInt((bottom + 10) / 33.33) - 1, column, FormatAxisNumber(state.Axis.AxisMinTime, 4));
+}
+
+void DrawCurrentLabels(const PlotState& state) {
+  const PlotWindow& w = state.Window;
+  const int bottom = w.PlotY0 + w.PlotHeight;
+  const int row = NintInt((bottom + 10) / 33.33);
+  for (int i = 0; i <= 5; ++i) {
+    const float value = std::pow(state.CurrentStepRatio, static_cast<float>(i)) * state.Axis.AxisMinCurrent;
+    const std::string text = FormatAxisNumber(value, 5);
+    const float line_x = w.PlotX0 + i * (w.PlotWidth / 5.0f);
+    const int column = NintInt(Nint(line_x / 12.5) - text.size() / 2.0);
+    PrintAtCell(15, row, column, text);
+  }
+  // BASIC writes a positive number with a leading blank: "(X 10)".
+  const std::string title = "CURRENT IN AMPERES (X " + std::to_string(state.CurrentMultiplier) + ")  ";
+  PrintAtCell(15, row + 1, state.HostNumber == 2 ? 39 : 26, title);
+}
+
+}  // namespace
+
+std::string FormatAxisNumber(float value, float max_length) {
+  std::string text = SingleText(value + 0.00001f);
+  const size_t exponent_at = text.find('E');
+  if (exponent_at != std::string::npos && text[exponent_at + 1] == '-') {
+    const int exponent = std::atoi(text.c_str() + text.size() - 2);
+    std::string mantissa = text.substr(0, text.size() - 4);
+    if (mantissa.size() > 1 && mantissa[1] == '.') mantissa.erase(1, 1);
+    text = "." + std::string(static_cast<size_t>(std::max(exponent - 1, 0)), '0') + mantissa;
+  }
+  StripTrailingZeros(text);
+  StripTrailingPoint(text);
+  if (!text.empty() && text.front() == '.') text = "0" + text.substr(0, text.size() - 1);
+  const int length = NintInt(max_length);
+  if (length >= 0 && text.size() > static_cast<size_t>(length)) text.resize(static_cast<size_t>(length));
+  StripTrailingZeros(text);
+  StripTrailingPoint(text);
+  return text;
+}
+
+void DrawLogLogGrid(int mode) {
+  const PlotState& state = menu::Chain().Plot;
+  const PlotWindow& w = state.Window;
+  const int right = w.PlotX0 + w.PlotWidth;
+  const int bottom = w.PlotY0 + w.PlotHeight;
+  DrawLine(w.PlotX0, w.PlotY0, right, w.PlotY0, 15);
+  DrawLine(right, w.PlotY0, right, bottom, 15);
+  DrawLine(right, bottom, w.PlotX0, bottom, 15);
+  DrawLine(w.PlotX0, bottom, w.PlotX0, w.PlotY0, 15);
+  DrawHorizontalLines(state);
+  DrawVerticalLines(state);
+  if (mode == 0) return;
+  DrawTimeLabels(state);
+  if (mode == 2) return;
+  DrawCurrentLabels(state);
+}
+
+}  // namespace plot
