@@ -61,5 +61,8 @@ int LocalSoundCount();
 // Connects to the host named by the environment, if any.  Called by Memory()
 // users implicitly; exposed for the host's own tests.
 bool ConsoleAttached();
+// Tells the host again that this process is the one running (a parent after
+// its child program ended).  Nothing without a host.
+void AnnounceProgram();
 
 }  // namespace machine

@@ -1,7 +1,11 @@
-// Run-time errors: raising them and the one table from host errno values.
+// Run-time errors: raising them, the one table from host errno values to
+// BASIC's numbers, and the DOS error codes of the same failures.  Rests on
+// nothing but <cerrno>.
 #include "machine/errors.h"
 
 #include <cerrno>
+
+#include "machine/dosfs.h"
 
 namespace machine {
 
@@ -28,7 +32,23 @@ int RunTimeErrorFromErrno(int errno_value) {
     case EBUSY: return 68;
     case ENOMEM: return 7;    // Out of Memory
     case EIO: return 57;      // Device I/O Error
+    case EPIPE: return 57;    // a printer command that ended early
+    case EBADF: return 52;    // Bad File Name or Number
+    case EFBIG: return 61;
     default: return 57;
+  }
+}
+
+int RunTimeErrorFromDosError(int dos_error) {
+  switch (dos_error) {
+    case kDosOk: return 0;
+    case kDosFileNotFound: return 53;   // File Not Found
+    case kDosPathNotFound: return 76;   // Path Not Found
+    case kDosAccessDenied: return 70;   // Permission Denied
+    case kDosInvalidDrive: return 68;   // Device Unavailable
+    case kDosNotSameDevice: return 74;  // Rename Across Disks
+    case kDosDriveNotReady: return 71;  // Disk Not Ready
+    default: return 75;                 // Path/File Access Error
   }
 }
 

@@ -24,4 +24,8 @@ int RunTimeErrorFromErrno(int errno_value);
 // for a host errno value.
 int DosErrorFromErrno(int errno_value);
 
+// The run-time error number for a DOS error code of path resolution
+// (2 -> 53, 3 -> 76, 5 -> 70, 21 -> 71, ...); 0 for 0.
+int RunTimeErrorFromDosError(int dos_error);
+
 }  // namespace machine

@@ -23,6 +23,7 @@ struct FileSyscalls {
   ssize_t (*write)(int fd, const void* buffer, size_t count);
   int (*close)(int fd);
   int (*fsync)(int fd);
+  off_t (*lseek)(int fd, off_t offset, int whence);
 };
 // The table in use; tests may replace entries and must restore them.
 FileSyscalls& Syscalls();
@@ -33,6 +34,7 @@ struct RecordFile {
   int fd = -1;
   int record_length = 0;
   std::string host_path;
+  bool read_only = false;  // opened for reading only (the file refused writing)
 };
 RecordFile OpenRecordFile(std::string_view dos_path, int record_length);
 int TryOpenRecordFile(std::string_view dos_path, int record_length, RecordFile& file);
@@ -80,6 +82,20 @@ void WriteChannel(Channel& channel, std::string_view text);
 int TryWriteChannel(Channel& channel, std::span<const uint8_t> bytes);
 void CloseChannel(Channel& channel);
 int TryCloseChannel(Channel& channel);
+
+// Settings of a serial open string after "COMn:": baud, parity, data bits,
+// stop bits, then options of which CS<ms> (clear-to-send time-out) counts;
+// DS, CD, RS, LF, BIN and the like are accepted and have no effect here.
+// Missing fields take BASIC's defaults (300, E, 7, 1, CS1000).
+struct SerialSettings {
+  int baud = 300;
+  char parity = 'E';  // N, E, O, S (space) or M (mark)
+  int data_bits = 7;
+  int stop_bits = 1;
+  int cts_timeout_ms = 1000;  // 0 = CTS not watched (no flow control)
+};
+// 0, or 64 (Bad File Name) for a field that is out of range.
+int ParseSerialOptions(std::string_view options, SerialSettings& settings);
 
 // Printer port 1-3: true when its mapped target can take output now.
 bool PrinterPortReady(int port);

@@ -1,5 +1,7 @@
 // Shared machine memory: attaching to the host's block, or making a private
-// one when the process runs without a host.
+// one when the process runs without a host.  Rests on memfd and mmap; on
+// attaching to a host's block the program also announces itself on the
+// console connection (console.h), when there is one.
 #include "machine/memory.h"
 
 #include <sys/mman.h>
@@ -8,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "machine/console.h"
 
 namespace machine {
 namespace {
@@ -30,13 +34,9 @@ MachineMemory* MapPrivate() {
 // The host's block, when the environment names a descriptor that maps a block
 // of our layout; nullptr otherwise.
 MachineMemory* MapInherited() {
-  const char* text = std::getenv(kMemoryFdVariable);
-  if (text == nullptr || *text == '\0') return nullptr;
-  char* end = nullptr;
-  long fd = std::strtol(text, &end, 10);
-  if (*end != '\0' || fd < 0) return nullptr;
-  void* block = mmap(nullptr, sizeof(MachineMemory), PROT_READ | PROT_WRITE,
-                     MAP_SHARED, static_cast<int>(fd), 0);
+  int fd = InheritedDescriptor(kMemoryFdVariable);
+  if (fd < 0) return nullptr;
+  void* block = mmap(nullptr, sizeof(MachineMemory), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   if (block == MAP_FAILED) return nullptr;
   auto* result = static_cast<MachineMemory*>(block);
   if (result->magic != kMachineMagic || result->version != kMachineVersion ||
@@ -49,10 +49,23 @@ MachineMemory* MapInherited() {
 
 }  // namespace
 
+int InheritedDescriptor(const char* variable) {
+  const char* text = std::getenv(variable);
+  if (text == nullptr || *text == '\0') return -1;
+  char* end = nullptr;
+  long fd = std::strtol(text, &end, 10);
+  if (*end != '\0' || fd < 0 || fd > 65535) return -1;
+  return static_cast<int>(fd);
+}
+
 MachineMemory& Memory() {
   if (memory == nullptr) {
     memory = MapInherited();
-    if (memory == nullptr) memory = MapPrivate();
+    if (memory != nullptr) {
+      ConsoleAttached();
+    } else {
+      memory = MapPrivate();
+    }
   }
   return *memory;
 }

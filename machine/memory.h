@@ -129,6 +129,10 @@ int CreateSharedMemory();
 inline constexpr const char* kMemoryFdVariable = "KESTRA_MACHINE_FD";
 inline constexpr const char* kConsoleFdVariable = "KESTRA_CONSOLE_FD";
 
+// The descriptor number an environment variable names (kMemoryFdVariable,
+// kConsoleFdVariable); -1 when it is unset or not a number.
+int InheritedDescriptor(const char* variable);
+
 // Tests: replaces this process's block with a fresh private zero-filled one.
 void ResetMemoryForTesting();
 

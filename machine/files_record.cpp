@@ -1,0 +1,191 @@
+// Random files of fixed-length records, the system-call table every host
+// file operation goes through, and the whole-file helpers.
+//
+// Rests on the DOS path resolution (dosfs.h) and the run-time error tables
+// (errors.h).  Records are read and written whole with pread/pwrite at
+// (number - 1) x record length, so no file position is shared between calls.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "machine/dosfs.h"
+#include "machine/errors.h"
+#include "machine/files.h"
+#include "machine/files_internal.h"
+
+namespace machine {
+namespace {
+
+int OpenHost(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+FileSyscalls syscalls = {OpenHost, ::pread, ::pwrite, ::write, ::close, ::fsync, ::lseek};
+
+}  // namespace
+
+FileSyscalls& Syscalls() { return syscalls; }
+
+namespace files_internal {
+
+int OpenDosPath(std::string_view dos_path, int flags, int& fd, std::string& host_path) {
+  HostPath path = ResolveDosPath(dos_path);
+  if (path.error != kDosOk) return RunTimeErrorFromDosError(path.error);
+  if (!path.exists && (flags & O_CREAT) == 0) return 53;
+  if (path.is_directory) return 75;  // Path/File Access Error
+  int opened = Syscalls().open(path.path.c_str(), flags | O_CLOEXEC, 0666);
+  if (opened < 0) return RunTimeErrorFromErrno(errno);
+  fd = opened;
+  host_path = std::move(path.path);
+  return 0;
+}
+
+int WriteAll(int fd, const uint8_t* data, size_t size, int stalled_error, int timeout_ms) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t wrote = Syscalls().write(fd, data + done, size - done);
+    if (wrote > 0) {
+      done += static_cast<size_t>(wrote);
+      continue;
+    }
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd waiting = {fd, POLLOUT, 0};
+      int ready = poll(&waiting, 1, timeout_ms);
+      if (ready == 0) return 24;  // Device Timeout
+      if (ready < 0 && errno != EINTR) return RunTimeErrorFromErrno(errno);
+      continue;
+    }
+    if (wrote == 0) return stalled_error;
+    return RunTimeErrorFromErrno(errno);
+  }
+  return 0;
+}
+
+}  // namespace files_internal
+
+namespace {
+
+int CheckRecordLength(int record_length) {
+  return (record_length < 1 || record_length > 32767) ? 5 : 0;  // Illegal Function Call
+}
+
+// Opens for reading and writing; a file that refuses writing is opened for
+// reading only, as BASIC's OPEN FOR RANDOM falls back to.
+int OpenRecords(std::string_view dos_path, int record_length, bool create, RecordFile& file) {
+  if (int error = CheckRecordLength(record_length)) return error;
+  RecordFile opened;
+  opened.record_length = record_length;
+  int error = files_internal::OpenDosPath(dos_path, O_RDWR | (create ? O_CREAT : 0), opened.fd,
+                                          opened.host_path);
+  if (error == 70) {
+    error = files_internal::OpenDosPath(dos_path, O_RDONLY, opened.fd, opened.host_path);
+    opened.read_only = true;
+  }
+  if (error != 0) return error;
+  file = std::move(opened);
+  return 0;
+}
+
+// Checks a record access; 0 or the run-time error number.
+int CheckRecordAccess(const RecordFile& file, int32_t number, size_t size) {
+  if (file.fd < 0) return 52;  // Bad File Name or Number
+  if (number < 1) return 63;   // Bad Record Number
+  if (size != static_cast<size_t>(file.record_length)) return 59;  // Bad Record Length
+  return 0;
+}
+
+off_t RecordOffset(const RecordFile& file, int32_t number) {
+  return static_cast<off_t>(number - 1) * file.record_length;
+}
+
+void RaiseIfFailed(int error) {
+  if (error != 0) RaiseRunTimeError(error);
+}
+
+}  // namespace
+
+int TryOpenRecordFile(std::string_view dos_path, int record_length, RecordFile& file) {
+  return OpenRecords(dos_path, record_length, true, file);
+}
+
+int TryOpenExistingRecordFile(std::string_view dos_path, int record_length, RecordFile& file) {
+  return OpenRecords(dos_path, record_length, false, file);
+}
+
+RecordFile OpenRecordFile(std::string_view dos_path, int record_length) {
+  RecordFile file;
+  RaiseIfFailed(TryOpenRecordFile(dos_path, record_length, file));
+  return file;
+}
+
+int TryReadRecord(const RecordFile& file, int32_t number, std::span<uint8_t> record) {
+  if (int error = CheckRecordAccess(file, number, record.size())) return error;
+  const off_t offset = RecordOffset(file, number);
+  size_t done = 0;
+  while (done < record.size()) {
+    ssize_t got = Syscalls().pread(file.fd, record.data() + done, record.size() - done,
+                                   offset + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return RunTimeErrorFromErrno(errno);
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  // Past the end of the file a record reads as zeros.
+  std::fill(record.begin() + static_cast<ptrdiff_t>(done), record.end(), uint8_t{0});
+  return 0;
+}
+
+void ReadRecord(const RecordFile& file, int32_t number, std::span<uint8_t> record) {
+  RaiseIfFailed(TryReadRecord(file, number, record));
+}
+
+int TryWriteRecord(const RecordFile& file, int32_t number, std::span<const uint8_t> record) {
+  if (int error = CheckRecordAccess(file, number, record.size())) return error;
+  if (file.read_only) return 70;
+  const off_t offset = RecordOffset(file, number);
+  size_t done = 0;
+  while (done < record.size()) {
+    ssize_t wrote = Syscalls().pwrite(file.fd, record.data() + done, record.size() - done,
+                                      offset + static_cast<off_t>(done));
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0) return RunTimeErrorFromErrno(errno);
+    if (wrote == 0) return 61;  // a disk that takes nothing more is full
+    done += static_cast<size_t>(wrote);
+  }
+  return 0;
+}
+
+void WriteRecord(const RecordFile& file, int32_t number, std::span<const uint8_t> record) {
+  RaiseIfFailed(TryWriteRecord(file, number, record));
+}
+
+int64_t FileLength(const RecordFile& file) {
+  if (file.fd < 0) return 0;
+  off_t end = Syscalls().lseek(file.fd, 0, SEEK_END);
+  if (end < 0) RaiseRunTimeError(RunTimeErrorFromErrno(errno));
+  return end;
+}
+
+void CloseRecordFile(RecordFile& file) {
+  if (file.fd >= 0) Syscalls().close(file.fd);
+  file.fd = -1;
+}
+
+bool FileExistsOnHost(std::string_view dos_path) {
+  HostPath path = ResolveDosPath(dos_path);
+  return path.error == kDosOk && path.exists && !path.is_directory;
+}
+
+int64_t DosFileLength(std::string_view dos_path) {
+  HostPath path = ResolveDosPath(dos_path);
+  if (path.error != kDosOk || !path.exists || path.is_directory) return -1;
+  struct stat info;
+  if (stat(path.path.c_str(), &info) != 0) return -1;
+  return info.st_size;
+}
+
+}  // namespace machine
