@@ -38,7 +38,11 @@ struct DeviceRecord {
   char Text1[20];
   char Text2[20];
   char Text3[20];
-  // CurveTime[p][b]: point p + 1, band b + 1.
+  // CurveTime[p][b]: point p + 1, band b + 1; stored point-major.  A point
+  // whose current and time are both 0 is empty.  The adjustable breaker
+  // keeps six setting values in the band-3 currents of points 1-6, the
+  // electronic breaker settings and calibration values in cells its form
+  // lists; CurveCurrent[0][2] is read as a device's second rating value.
   float CurveTime[kCurvePoints][kCurveBands];
   float CurveCurrent[kCurvePoints][kCurveBands];
 };

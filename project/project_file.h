@@ -52,6 +52,9 @@ struct DeviceSlot {
   int16_t Reserved300;         // set to 0 when a device is picked
   int16_t ColourIndex;         // curve colour 1-10
   int16_t HatchIndex;          // fill pattern 1-10
+  // O1..O15 and S1..S15 of the settings panel; their meaning depends on the
+  // device type.  For fuses and breakers S13 holds the device's rating and
+  // S14 the trip rating chosen for the slot (0 = the device's rating).
   int16_t OptionValues[kSlotValues];   // O1..O15
   float SettingValues[kSlotValues];    // S1..S15
   float MeltI2t;
@@ -61,7 +64,7 @@ struct DeviceSlot {
   float LabelTime;
   float LabelAux;
   int16_t DeviceType;
-  float FuseRating;
+  float FuseRating;            // second rating value of the device record (offset 488)
 };
 
 struct DrawingRecord {
