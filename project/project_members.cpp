@@ -1,0 +1,26 @@
+// Filling the project members of the chain block from a project path.
+#include "project/project_members.h"
+
+#include <string>
+
+#include "menu/chain_block.h"
+
+namespace project {
+
+void SetProjectMembers(std::string_view path) {
+  while (!path.empty() && path.back() == ' ') path.remove_suffix(1);
+  menu::ChainBlock& chain = menu::Chain();
+  chain.ProjectPath.set(path);
+  chain.ProjectDrive.set(path.substr(0, 1));
+  // p = 1-based position of the last "\"; 0 when there is none.
+  const size_t slash = path.rfind('\\');
+  const size_t p = slash == std::string_view::npos ? 0 : slash + 1;
+  std::string file_name(path.substr(0, 2));
+  file_name += path.substr(p);
+  chain.ProjectFileName.set(file_name);
+  // The characters from position 3 for p - 2 characters.
+  chain.ProjectDirectoryPart.set(p >= 3 ? path.substr(2, p - 2) : std::string_view());
+  chain.ChangeProjectFlag = 1;
+}
+
+}  // namespace project
