@@ -171,10 +171,10 @@ int32_t GaugeArea(std::string_view gauge) {
 
 // Entries come from bytes 0-699 of each 720-byte index record; bytes missing
 // from a short buffer read as zero.  The index is then made sound:
-//  - the listed part (positions before the first negative entry) keeps, in
+//  - the listed positions (those before the first negative entry) keeps, in
 //    order, the entries that are device record numbers (4-1053) not listed
 //    before; zeros, out-of-range numbers and repeats are dropped;
-//  - the free part keeps, in order, the negative entries whose record is
+//  - the free positions keep, in order, the negative entries whose record is
 //    neither listed nor already free, followed by every remaining record of
 //    4-1053 in ascending order.
 // So positions 1-1050 always hold each device record exactly once, the count

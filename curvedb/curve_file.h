@@ -95,6 +95,11 @@ void LeaveCurveDatabase(CurveDatabase& database);
 DeviceRecord ReadDevice(const CurveDatabase& database, int record_number);
 void WriteDevice(const CurveDatabase& database, int record_number, const DeviceRecord& record);
 
+// LoadIndex takes any buffer (missing bytes read as zero) and always leaves a
+// sound index: positions 1-1050 hold each record 4-1053 exactly once, the
+// first `count` of them listed.  Entries that cannot be trusted (zero, out of
+// range, repeated) are dropped and the free records filled in; a sound index
+// loads unchanged.  StoreIndex needs 3 x 720 bytes.
 void LoadIndex(std::span<const uint8_t> three_records, DeviceIndex& index);
 void StoreIndex(const DeviceIndex& index, std::span<uint8_t> three_records);
 
