@@ -171,7 +171,7 @@ int32_t GaugeArea(std::string_view gauge) {
 
 // Entries come from bytes 0-699 of each 720-byte index record; bytes missing
 // from a short buffer read as zero.  The index is then made sound:
-//  - the listed positions (those before the first negative entry) keeps, in
+//  - the listed positions (those before the first negative entry) keep, in
 //    order, the entries that are device record numbers (4-1053) not listed
 //    before; zeros, out-of-range numbers and repeats are dropped;
 //  - the free positions keep, in order, the negative entries whose record is
