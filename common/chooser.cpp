@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/disk_services.h"
 #include "common/field_editor.h"
 #include "common/keys.h"
 #include "common/popups.h"
@@ -73,13 +74,14 @@ std::string ChooseCurveDatabaseFile(std::string_view caption, std::string_view e
   // Every base name once, in name order; FILES.TMP holds one "NAME.EXT" line each.
   std::vector<std::string> names;
   for (const std::string& directory : ChooserDirectories()) {
-    std::string found;
-    int result = machine::FindFirst(directory + "*." + std::string(extension), 0, found);
-    while (result == machine::kDosOk) {
+    std::string entry;
+    int result = FindFirstFile(directory + "*." + std::string(extension), entry, 0);
+    while (result == 0) {
+      const std::string found = FileNameFromDirEntry(entry);
       const size_t point = found.find('.');
       const std::string base = found.substr(0, point);
       if (std::find(names.begin(), names.end(), base) == names.end()) names.push_back(base);
-      result = machine::FindNext(found);
+      result = FindNextFile(entry);
     }
   }
   SortStringArray(names);
@@ -108,7 +110,7 @@ std::string ChooseCurveDatabaseFile(std::string_view caption, std::string_view e
   const std::string help_path = OnProjectDrive(list_file);
   WriteLines(help_path, help);
   const std::string pick = ShowHelpTopic(help_path, 1);
-  machine::DeleteFile(temporary);
+  DeleteDiskFile(temporary);
   if (!pick.empty()) t.KeyCode = 0;
   return pick;
 }

@@ -39,7 +39,7 @@ int ExitCodeForKey(int key) {
   if (key == kKeyEsc) return kExitEsc;
   if (key == kKeyPageUp) return kExitPageUp;
   if (key == kKeyPageDown) return kExitPageDown;
-  if (key >= kKeyF1 && key <= kKeyF10) return key - kKeyF1 + kExitF1;
+  if (key >= kKeyF1 && key < kKeyF10) return key - kKeyF1 + kExitF1;
   if (key >= kKeyShiftF1 && key <= kKeyAltF10) return key - kKeyShiftF1 + kExitShiftF1;
   return -1;
 }
@@ -204,7 +204,7 @@ int EditLine(int field, std::string& text, FieldKind kind) {
             pending = code;
           }
         } else {
-          exit_code = LeaveField(ExitCodeForKey(mapped), kMoveStay);
+          Beep();
         }
         break;
       case kKeyAltF10:

@@ -18,10 +18,10 @@ constexpr int kExitMove = 0;       // a field move; FieldMoveDirection says wher
 constexpr int kExitEsc = 1;
 constexpr int kExitPageUp = 2;
 constexpr int kExitPageDown = 3;
-constexpr int kExitF1 = 7;         // F1-F10: 7-16 (F n gives 6 + n)
-constexpr int kExitShiftF1 = 17;   // Shift+F1-F10: 17-26
-constexpr int kExitCtrlF1 = 27;    // Ctrl+F1-F10: 27-36
-constexpr int kExitAltF1 = 37;     // Alt+F1-F10: 37-46
+constexpr int kExitF1 = 7;         // F1-F9: 7-15 (F n gives 6 + n); F10 is the key list
+constexpr int kExitShiftF1 = 16;   // Shift+F1-F10: 16-25
+constexpr int kExitCtrlF1 = 26;    // Ctrl+F1-F10: 26-35
+constexpr int kExitAltF1 = 36;     // Alt+F1-F10: 36-45
 constexpr int kExitRowPick = 56;   // a pop-up pick; the value is in MouseRowPick
 
 // FieldMoveDirection values.

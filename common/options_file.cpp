@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 
+#include "common/disk_services.h"
 #include "common/prompts.h"
 #include "machine/machine.h"
 #include "menu/chain_block.h"
@@ -44,7 +45,7 @@ void ReadOptionsRecord(OptionsRecord& options) {
     machine::RecordFile file = machine::OpenRecordFile(present, kOptionsRecordLength);
     const int64_t length = machine::FileLength(file);
     machine::CloseRecordFile(file);
-    if (length != kOptionsRecordLength) machine::DeleteFile(present);
+    if (length != kOptionsRecordLength) DeleteDiskFile(present);
   }
   if (LocateMissingFile(kOptionsFileName, 1).empty()) {
     StoreDefaults(options);

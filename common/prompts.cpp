@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/disk_services.h"
 #include "common/keys.h"
 #include "machine/machine.h"
 #include "menu/chain_block.h"
@@ -97,17 +98,16 @@ void DrawDoubleBox(int top, int left, int bottom, int right) {
 
 int FileExists(std::string_view path) {
   if (path.size() >= 2 && path[1] == ':' && (path[0] == 'A' || path[0] == 'B')) {
-    if (!machine::DriveReady(path[0] - 'A' + 1)) return 0;
+    if (TestDriveReady(path[0] - 'A' + 1) != 0) return 0;
   }
   if (path.empty()) return 0;
   std::string found;
-  return machine::FindFirst(path, 0, found) == machine::kDosOk ? -1 : 0;
+  return FindFirstFile(path, found, 0) == 0 ? -1 : 0;
 }
 
 int DriveAvailable(int letter_code) {
   if (menu::Chain().Toolkit.DriveLimit == -1) return 0;
-  if (letter_code < 'A' || letter_code > 'Z') return 0;
-  return machine::DriveMapped(letter_code) ? -1 : 0;
+  return DriveExists(letter_code);
 }
 
 std::string LocateMissingFile(std::string_view name, int mode) {
