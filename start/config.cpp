@@ -112,8 +112,20 @@ std::optional<std::string> MapDriveDirectory(int drive, const std::string& direc
 struct ParseState {
   Configuration* config;
   fs::path base;
+  FILE* file;
+  int lines_read = 0;    // counted by the reader: the line inih is on
+  int error_line = 0;    // line of first_error
   std::string first_error;
 };
+
+// The line reader for inih, counting lines so that the key handler knows
+// where it is.
+char* ReadLine(char* buffer, int size, void* user) {
+  auto& state = *static_cast<ParseState*>(user);
+  char* line = std::fgets(buffer, size, state.file);
+  if (line != nullptr) ++state.lines_read;
+  return line;
+}
 
 // One key of the file; returns "" when accepted, else why not.
 std::string AcceptKey(ParseState& state, std::string_view section, std::string_view key,
@@ -186,7 +198,10 @@ int HandleKey(void* user, const char* section, const char* key, const char* valu
   auto& state = *static_cast<ParseState*>(user);
   std::string error = AcceptKey(state, section, key, value);
   if (error.empty()) return 1;
-  if (state.first_error.empty()) state.first_error = error;
+  if (state.first_error.empty()) {
+    state.first_error = error;
+    state.error_line = state.lines_read;
+  }
   return 0;
 }
 
@@ -271,11 +286,12 @@ std::optional<ConfigError> ReadConfigFile(const std::string& path, Configuration
   const char old_drive = config.install.program_drive;
   const std::string program_root = config.drives[old_drive - 'A'];
   config.drives[old_drive - 'A'].clear();
-  ParseState state{&config, fs::absolute(fs::path(path)).parent_path(), ""};
-  int line = ini_parse_file(file, HandleKey, &state);
+  ParseState state{&config, fs::absolute(fs::path(path)).parent_path(), file, 0, 0, ""};
+  int line = ini_parse_stream(ReadLine, &state, HandleKey, &state);
   std::fclose(file);
   if (line != 0) {
-    std::string why = state.first_error.empty() ? "syntax error" : state.first_error;
+    // inih names the first bad line; it is ours when a key was refused there.
+    std::string why = state.error_line == line ? state.first_error : "syntax error";
     return ConfigError{fmt::format("{}:{}: {}", path, line, why)};
   }
   std::string& new_root = config.drives[config.install.program_drive - 'A'];

@@ -24,7 +24,7 @@ TEST(HeadlessHost, KeysArriveOneWaitAtATimeAndChecksSeeTheScreen) {
                       "type aB\n"
                       "expect \"W3 K66/48/2\"\n"
                       "expect-not W4\n"
-                      "ahead x y\n"
+                      "ahead-type xy\n"
                       "key Esc\n"
                       "expect-not W9\n"
                       "snap final\n"
