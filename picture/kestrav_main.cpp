@@ -1,6 +1,4 @@
-// KESTRAV: shows a PCX file.
-#include <cstdio>
-int main(int argc, char**) {
-  if (argc < 2) return 1;
-  return 0;
-}
+// KESTRAV: shows a PCX file (picture_programs.h).
+#include "picture/picture_programs.h"
+
+int main(int argc, char** argv) { return picture::PcxViewMain(argc, argv); }

@@ -1,0 +1,43 @@
+// Fuzz target: the PCX reader on any bytes, drawing into the video memory of
+// display type 18.  Each input is read as a whole file, and once more padded
+// with zeros to past the trailer position, so that short inputs reach the
+// decoder too.  The reader must stay inside its buffers (the sanitizers
+// watch) and inside the pixel array: the memory behind it must stay as it was,
+// and every pixel a colour of 0-15.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "machine/machine.h"
+#include "picture/display.h"
+#include "picture/pcx.h"
+
+namespace {
+
+void CheckScreen() {
+  const machine::VideoState& video = machine::Memory().video;
+  for (uint8_t cell : video.text_shadow)
+    if (cell != 0) std::abort();
+  for (uint8_t pixel : video.pixels)
+    if (pixel > 15) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = [] {
+    machine::ResetMemoryForTesting();
+    picture::ResetDisplayState();
+    picture::SelectDisplayType(18, 0, 0);
+    return true;
+  }();
+  (void)ready;
+  picture::ShowPcxBytes({data, size});
+  CheckScreen();
+  std::vector<uint8_t> padded(data, data + size);
+  padded.resize(std::max<size_t>(size, picture::kPcxHeaderBytes + picture::kPcxTrailerBytes), 0);
+  picture::ShowPcxBytes(padded);
+  CheckScreen();
+  return 0;
+}

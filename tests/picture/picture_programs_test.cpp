@@ -1,0 +1,171 @@
+// The two picture programs as processes: KESTRA4P reads the screen its parent
+// drew in the shared machine memory, and what it writes is read by ImageMagick
+// and Pillow; its exit codes on a bad path and a full disk; KESTRAV's start
+// message.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "picture_fixture.h"
+
+namespace {
+
+using picture_test::TempDirectory;
+
+struct Outcome {
+  int exit_code = -1;
+  std::string output;
+};
+
+// Runs a command line through the shell, the console connection removed.
+Outcome RunCommand(const std::string& command) {
+  Outcome outcome;
+  FILE* pipe = popen(("env -u KESTRA_CONSOLE_FD " + command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return outcome;
+  std::array<char, 4096> buffer;
+  size_t got;
+  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) outcome.output.append(buffer.data(), got);
+  int status = pclose(pipe);
+  if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
+  return outcome;
+}
+
+bool ToolPresent(const std::string& check) { return RunCommand(check + " >/dev/null").exit_code == 0; }
+
+std::string Program(const char* name) { return std::string(KESTRA_PROGRAM_DIR) + "/" + name; }
+
+// A shared machine memory as a parent program holds it, with drive C: on
+// `directory`; the child started by Capture maps the same block.
+class SharedMachine {
+ public:
+  explicit SharedMachine(const std::filesystem::path& directory) {
+    fd_ = machine::CreateSharedMemory();
+    machine::MapDrive('C', directory.string());
+    machine::SetCurrentDrive(2);
+  }
+  ~SharedMachine() {
+    if (fd_ >= 0) close(fd_);
+    machine::ResetMemoryForTesting();
+  }
+  bool Ready() const { return fd_ >= 0; }
+  Outcome Capture(const std::string& arguments) const {
+    return RunCommand("env KESTRA_MACHINE_FD=" + std::to_string(fd_) + " " + Program("kestra4p") + " " + arguments);
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// A screen drawn with the machine's graphics primitives over the test pattern.
+void DrawGraph() {
+  machine::SetVideoMode(machine::kModeGraphics);
+  picture_test::DrawTestScreen(machine::Memory().video);
+  machine::DrawRectangle(50, 30, 590, 420, 14, false);
+  machine::DrawPatternLine(50, 420, 590, 30, 10, 0xF0F0);
+  machine::DrawCircle(320, 240, 60, 13);
+  machine::DrawRectangle(100, 350, 140, 380, 4, true);
+}
+
+TEST(CaptureProgram, PictureIsReadByImageMagickAndPillow) {
+  TempDirectory directory;
+  SharedMachine shared(directory.path);
+  ASSERT_TRUE(shared.Ready());
+  DrawGraph();
+  const machine::VideoState& video = machine::Memory().video;
+  const uint32_t changes = video.change_counter;
+  Outcome outcome = shared.Capture("'C:\\SHOT.PCX' ignored-second-argument");
+  ASSERT_EQ(outcome.exit_code, 0) << outcome.output;
+  EXPECT_EQ(outcome.output, "") << "the capture program shows nothing";
+  EXPECT_EQ(video.mode, machine::kModeGraphics);
+  EXPECT_EQ(video.change_counter, changes);
+  const std::filesystem::path file = directory.path / "SHOT.PCX";
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  // Expected colour of every pixel: the DAC register of its colour, 8 bits.
+  std::string expected_rgb;
+  for (uint8_t pixel : video.pixels)
+    for (int c = 0; c < 3; ++c) expected_rgb.push_back(static_cast<char>(video.dac[pixel][c] << 2));
+
+  bool any_client = false;
+  if (ToolPresent("identify -version")) {
+    any_client = true;
+    Outcome size = RunCommand("identify -format '%w %h %k' " + file.string());
+    EXPECT_EQ(size.output, "640 480 16");
+    Outcome rgb = RunCommand("convert " + file.string() + " -depth 8 rgb:- 2>/dev/null");
+    EXPECT_EQ(rgb.output.size(), expected_rgb.size());
+    EXPECT_TRUE(rgb.output == expected_rgb) << "ImageMagick reads other pixels or colours";
+  } else {
+    std::printf("ImageMagick (identify, convert) is not installed: its check is skipped\n");
+  }
+  if (ToolPresent("/usr/bin/python3 -c 'import PIL'")) {
+    any_client = true;
+    const std::filesystem::path indexes = directory.path / "pillow.idx";
+    const std::filesystem::path palette = directory.path / "pillow.pal";
+    Outcome pillow = RunCommand("/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                         "print(im.size[0], im.size[1], im.mode); open(sys.argv[2], 'wb').write(im.tobytes()); "
+                         "open(sys.argv[3], 'wb').write(bytes(im.getpalette()[:48]))\" " +
+                         file.string() + " " + indexes.string() + " " + palette.string());
+    EXPECT_EQ(pillow.output, "640 480 P\n");
+    std::vector<uint8_t> read = picture_test::ReadHostFile(indexes);
+    EXPECT_TRUE(read.size() == sizeof video.pixels && std::equal(read.begin(), read.end(), video.pixels))
+        << "Pillow reads other pixels";
+    std::vector<uint8_t> colours = picture_test::ReadHostFile(palette);
+    ASSERT_EQ(colours.size(), 48u);
+    for (int k = 0; k < 16; ++k)
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(colours[k * 3 + c], video.dac[k][c] << 2) << k;
+  } else {
+    std::printf("Pillow (python3-pil) is not installed: its check is skipped\n");
+  }
+  if (!any_client) GTEST_SKIP() << "neither ImageMagick nor Pillow is installed";
+}
+
+TEST(CaptureProgram, BadPathAndNoArgumentLeaveNoFile) {
+  TempDirectory directory;
+  SharedMachine shared(directory.path);
+  ASSERT_TRUE(shared.Ready());
+  DrawGraph();
+  EXPECT_EQ(shared.Capture("'C:\\NODIR\\SHOT.PCX'").exit_code, 255);
+  EXPECT_EQ(shared.Capture("").exit_code, 255);
+  EXPECT_TRUE(std::filesystem::is_empty(directory.path));
+}
+
+TEST(CaptureProgram, FullDiskGives252AndNoFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs for the full disk needs root";
+  TempDirectory directory;
+  const std::filesystem::path disk = directory.path / "disk";
+  std::filesystem::create_directory(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a 64 KiB tmpfs here: " << std::strerror(errno);
+  Outcome outcome;
+  bool left_behind = true;
+  {
+    SharedMachine shared(disk);
+    if (shared.Ready()) {
+      machine::SetVideoMode(machine::kModeGraphics);
+      // Noise does not compress: far more than 64 KiB of picture.
+      for (size_t i = 0; i < sizeof machine::Memory().video.pixels; ++i)
+        machine::Memory().video.pixels[i] = static_cast<uint8_t>((i * 2654435761u) >> 28);
+      outcome = shared.Capture("'C:\\FULL.PCX'");
+      left_behind = !std::filesystem::is_empty(disk);
+    }
+  }
+  umount(disk.c_str());
+  EXPECT_EQ(outcome.exit_code, 252) << outcome.output;
+  EXPECT_FALSE(left_behind);
+}
+
+TEST(Viewer, WithoutArgumentPrintsTheStartMessage) {
+  Outcome outcome = RunCommand("env -u KESTRA_MACHINE_FD " + Program("kestrav"));
+  EXPECT_EQ(outcome.output,
+            "\nERROR: TO RUN THE KESTRA PROGRAM YOU MUST TYPE THE FOLLOWING COMMAND:\n\n\tKESTRA <ENTER>\n");
+  EXPECT_EQ(outcome.exit_code, 1);
+}
+
+}  // namespace
