@@ -74,6 +74,8 @@ void NoteShiftFlags(uint8_t key_flags) {
 
 bool ConsoleAttached() { return Connection() >= 0; }
 
+void ReconnectConsoleForTesting() { console_fd = -2; }
+
 void AnnounceProgram() {
   if (ConsoleAttached()) Ask(ConsoleOp::kProgramStarted, static_cast<int32_t>(getpid()));
 }

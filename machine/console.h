@@ -64,5 +64,8 @@ bool ConsoleAttached();
 // Tells the host again that this process is the one running (a parent after
 // its child program ended).  Nothing without a host.
 void AnnounceProgram();
+// Tests: forgets the connection, so that the next call looks at the
+// environment again.
+void ReconnectConsoleForTesting();
 
 }  // namespace machine

@@ -1,0 +1,247 @@
+// Record files, text input and output channels on a temporary drive, with
+// host failures injected through the system-call table.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "machine/machine.h"
+#include "temp_drive.h"
+
+namespace {
+
+using kestra_test::TempDrive;
+
+// Replaces the system-call table for one scope and puts it back afterwards.
+class InjectedSyscalls {
+ public:
+  InjectedSyscalls() : saved_(machine::Syscalls()) {}
+  ~InjectedSyscalls() { machine::Syscalls() = saved_; }
+
+ private:
+  machine::FileSyscalls saved_;
+};
+
+int RunTimeNumberOf(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const machine::RunTimeFailure& failure) {
+    return failure.number;
+  }
+  return 0;
+}
+
+std::span<const uint8_t> Bytes(std::string_view text) {
+  return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+using Files = TempDrive;
+
+TEST_F(Files, RecordFileIsCreatedAndReadsZerosPastItsEnd) {
+  machine::RecordFile file = machine::OpenRecordFile("C:\\DATA.KPJ", 4);
+  EXPECT_TRUE(std::filesystem::exists(root / "DATA.KPJ"));
+  EXPECT_EQ(machine::FileLength(file), 0);
+  const uint8_t second[4] = {1, 2, 3, 4};
+  machine::WriteRecord(file, 2, second);
+  EXPECT_EQ(machine::FileLength(file), 8);
+  uint8_t record[4] = {9, 9, 9, 9};
+  machine::ReadRecord(file, 1, record);
+  EXPECT_EQ(std::vector<uint8_t>(record, record + 4), (std::vector<uint8_t>{0, 0, 0, 0}));
+  machine::ReadRecord(file, 2, record);
+  EXPECT_EQ(std::vector<uint8_t>(record, record + 4), (std::vector<uint8_t>{1, 2, 3, 4}));
+  machine::ReadRecord(file, 7, record);
+  EXPECT_EQ(std::vector<uint8_t>(record, record + 4), (std::vector<uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(machine::FileLength(file), 8);
+  // A length that is not a whole number of records: the last record is
+  // partly zeros.
+  MakeFile("ODD.DAT", "abcdef");
+  machine::RecordFile odd = machine::OpenRecordFile("ODD.DAT", 4);
+  machine::ReadRecord(odd, 2, record);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(record), 4), std::string("ef\0\0", 4));
+  machine::CloseRecordFile(odd);
+  machine::CloseRecordFile(file);
+  EXPECT_EQ(machine::DosFileLength("C:\\DATA.KPJ"), 8);
+  EXPECT_EQ(machine::DosFileLength("C:\\NONE.KPJ"), -1);
+  EXPECT_TRUE(machine::FileExistsOnHost("data.kpj"));
+}
+
+TEST_F(Files, RecordErrorsGiveBasicNumbers) {
+  machine::RecordFile file;
+  EXPECT_EQ(machine::TryOpenExistingRecordFile("C:\\MISSING.KPJ", 10, file), 53);
+  EXPECT_EQ(machine::TryOpenRecordFile("C:\\NODIR\\X.KPJ", 10, file), 76);
+  EXPECT_EQ(machine::TryOpenRecordFile("Q:\\X.KPJ", 10, file), 71);
+  EXPECT_EQ(machine::TryOpenRecordFile("C:\\", 10, file), 75);
+  EXPECT_EQ(machine::TryOpenRecordFile("C:\\X.KPJ", 0, file), 5);
+  EXPECT_EQ(RunTimeNumberOf([] { machine::OpenRecordFile("C:\\NODIR\\X.KPJ", 10); }), 76);
+  ASSERT_EQ(machine::TryOpenRecordFile("C:\\X.KPJ", 10, file), 0);
+  uint8_t record[10] = {};
+  uint8_t wrong_size[9] = {};
+  EXPECT_EQ(machine::TryReadRecord(file, 0, record), 63);
+  EXPECT_EQ(machine::TryWriteRecord(file, -5, record), 63);
+  EXPECT_EQ(machine::TryReadRecord(file, 1, wrong_size), 59);
+  machine::CloseRecordFile(file);
+  EXPECT_EQ(machine::TryReadRecord(file, 1, record), 52);
+}
+
+TEST_F(Files, ReadOnlyFileOpensForReadingAndRefusesWrites) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  MakeFile("LOCKED.CRV", "0123456789");
+  std::filesystem::permissions(root / "LOCKED.CRV", std::filesystem::perms::owner_read);
+  machine::RecordFile file;
+  ASSERT_EQ(machine::TryOpenRecordFile("C:\\LOCKED.CRV", 5, file), 0);
+  uint8_t record[5];
+  EXPECT_EQ(machine::TryReadRecord(file, 2, record), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(record), 5), "56789");
+  EXPECT_EQ(machine::TryWriteRecord(file, 1, record), 70);
+  machine::CloseRecordFile(file);
+}
+
+int short_write_calls = 0;
+
+TEST_F(Files, InjectedHostFailuresBecomeRunTimeErrors) {
+  machine::RecordFile file = machine::OpenRecordFile("C:\\DATA.KPJ", 8);
+  const uint8_t record[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  struct Case {
+    const char* what;
+    ssize_t (*pwrite)(int, const void*, size_t, off_t);
+    int expected;
+  };
+  const Case cases[] = {
+      {"disk full", [](int, const void*, size_t, off_t) -> ssize_t { errno = ENOSPC; return -1; }, 61},
+      {"I/O error", [](int, const void*, size_t, off_t) -> ssize_t { errno = EIO; return -1; }, 57},
+      {"nothing taken", [](int, const void*, size_t, off_t) -> ssize_t { return 0; }, 61},
+      // A short write is resumed until the record is whole.
+      {"short writes",
+       [](int fd, const void* data, size_t size, off_t offset) -> ssize_t {
+         ++short_write_calls;
+         return ::pwrite(fd, data, size < 3 ? size : 3, offset);
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    InjectedSyscalls injected;
+    machine::Syscalls().pwrite = c.pwrite;
+    EXPECT_EQ(machine::TryWriteRecord(file, 1, record), c.expected) << c.what;
+  }
+  EXPECT_EQ(short_write_calls, 3);
+  uint8_t back[8];
+  machine::ReadRecord(file, 1, back);
+  EXPECT_EQ(std::memcmp(back, record, 8), 0);
+  {
+    InjectedSyscalls injected;
+    machine::Syscalls().pread = [](int, void*, size_t, off_t) -> ssize_t { errno = EIO; return -1; };
+    EXPECT_EQ(RunTimeNumberOf([&] { machine::ReadRecord(file, 1, back); }), 57);
+    machine::Syscalls().open = [](const char*, int, mode_t) -> int { errno = EMFILE; return -1; };
+    machine::RecordFile other;
+    EXPECT_EQ(machine::TryOpenRecordFile("C:\\OTHER.KPJ", 8, other), 67);
+  }
+  machine::CloseRecordFile(file);
+}
+
+TEST_F(Files, TextInputLineEnds) {
+  MakeFile("LINES.TXT", std::string("one\r\ntwo\nthree\rfour\r\n\r\nsix\x1Ahidden\n"));
+  machine::TextInput input = machine::OpenTextInput("C:\\LINES.TXT");
+  std::vector<std::string> lines;
+  std::string line;
+  while (machine::ReadLine(input, line)) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "four", "", "six"}));
+  EXPECT_TRUE(machine::AtEndOfFile(input));
+  machine::CloseTextInput(input);
+  MakeFile("EMPTY.TXT", "");
+  input = machine::OpenTextInput("EMPTY.TXT");
+  EXPECT_TRUE(machine::AtEndOfFile(input));
+  EXPECT_FALSE(machine::ReadLine(input, line));
+  machine::CloseTextInput(input);
+  EXPECT_EQ(RunTimeNumberOf([] { machine::OpenTextInput("C:\\MISSING.TXT"); }), 53);
+  InjectedSyscalls injected;
+  machine::Syscalls().pread = [](int, void*, size_t, off_t) -> ssize_t { errno = EIO; return -1; };
+  machine::TextInput failed;
+  EXPECT_EQ(machine::TryOpenTextInput("C:\\LINES.TXT", failed), 57);
+}
+
+TEST_F(Files, FileChannelsCreateAndAppend) {
+  machine::Channel channel = machine::OpenChannel("C:\\report.rpt");
+  machine::WriteChannel(channel, "PAGE 1\r\n");
+  machine::CloseChannel(channel);
+  channel = machine::OpenChannel("C:\\REPORT.RPT", machine::ChannelMode::kAppend);
+  machine::WriteChannel(channel, "\f");
+  machine::CloseChannel(channel);
+  EXPECT_EQ(ReadHostFile((root / "REPORT.RPT").string()), "PAGE 1\r\n\f");
+  channel = machine::OpenChannel("C:\\REPORT.RPT");
+  machine::CloseChannel(channel);
+  EXPECT_EQ(ReadHostFile((root / "REPORT.RPT").string()), "");
+  EXPECT_EQ(machine::TryOpenChannel("C:\\NODIR\\R.RPT", machine::ChannelMode::kCreate, channel), 76);
+  InjectedSyscalls injected;
+  channel = machine::OpenChannel("C:\\FULL.RPT");
+  machine::Syscalls().write = [](int, const void*, size_t) -> ssize_t { errno = ENOSPC; return -1; };
+  EXPECT_EQ(RunTimeNumberOf([&] { machine::WriteChannel(channel, "x"); }), 61);
+  machine::Syscalls().write = [](int, const void*, size_t) -> ssize_t { return 0; };
+  EXPECT_EQ(machine::TryWriteChannel(channel, Bytes("x")), 61);
+  machine::CloseChannel(channel);
+}
+
+void MapPort(machine::PortTarget& port, machine::PortKind kind, const std::string& target) {
+  port.kind = kind;
+  std::memset(port.target, 0, sizeof port.target);
+  std::memcpy(port.target, target.data(), target.size());
+}
+
+TEST_F(Files, PrinterPortsGoWhereThePortMapSends) {
+  machine::PortMap& ports = machine::Memory().ports;
+  const std::string printed = (root / "lpt1.out").string();
+  MapPort(ports.lpt[0], machine::PortKind::kFile, printed);
+  const std::string piped = (root / "lpt2.out").string();
+  MapPort(ports.lpt[1], machine::PortKind::kCommand, "cat > '" + piped + "'");
+  MapPort(ports.lpt[2], machine::PortKind::kNone, "");
+
+  EXPECT_TRUE(machine::PrinterPortReady(1));
+  EXPECT_TRUE(machine::PrinterPortReady(2));
+  EXPECT_FALSE(machine::PrinterPortReady(3));
+  EXPECT_FALSE(machine::PrinterPortReady(4));
+
+  // A file target collects every job; names with and without ":BIN".
+  const std::string job("\x1B" "E raw\0bytes", 12);
+  for (const char* name : {"LPT1:BIN", "lpt1"}) {
+    machine::Channel channel = machine::OpenChannel(name);
+    machine::WriteChannel(channel, job);
+    machine::CloseChannel(channel);
+  }
+  EXPECT_EQ(ReadHostFile(printed), job + job);
+
+  machine::Channel channel = machine::OpenChannel("LPT2:BIN");
+  const std::string big(200000, 'P');
+  machine::WriteChannel(channel, big);
+  machine::CloseChannel(channel);
+  EXPECT_EQ(ReadHostFile(piped), big);
+
+  EXPECT_EQ(machine::TryOpenChannel("LPT3:BIN", machine::ChannelMode::kCreate, channel), 68);
+  EXPECT_EQ(machine::TryOpenChannel("LPT4:BIN", machine::ChannelMode::kCreate, channel), 68);
+
+  // A command that fails, or ends before taking the output, is an error,
+  // not a job reported as printed.
+  MapPort(ports.lpt[1], machine::PortKind::kCommand, "exit 3");
+  ASSERT_EQ(machine::TryOpenChannel("LPT2:BIN", machine::ChannelMode::kCreate, channel), 0);
+  int write_error = machine::TryWriteChannel(channel, Bytes(big));
+  int close_error = machine::TryCloseChannel(channel);
+  EXPECT_EQ(write_error != 0 ? write_error : close_error, 57);
+  MapPort(ports.lpt[1], machine::PortKind::kCommand, "no-such-printer-program -o raw");
+  EXPECT_FALSE(machine::PrinterPortReady(2));
+  MapPort(ports.lpt[1], machine::PortKind::kDevice, "/nonexistent/lp0");
+  EXPECT_FALSE(machine::PrinterPortReady(2));
+  EXPECT_EQ(machine::TryOpenChannel("LPT2", machine::ChannelMode::kCreate, channel), 68);
+  MapPort(ports.lpt[1], machine::PortKind::kDevice, "/dev/null");
+  EXPECT_TRUE(machine::PrinterPortReady(2));
+  ASSERT_EQ(machine::TryOpenChannel("LPT2:", machine::ChannelMode::kCreate, channel), 0);
+  machine::WriteChannel(channel, "to the device");
+  machine::CloseChannel(channel);
+  // A file whose name only begins like a port is a file.
+  channel = machine::OpenChannel("LPT12.TXT");
+  machine::CloseChannel(channel);
+  EXPECT_TRUE(std::filesystem::exists(root / "LPT12.TXT"));
+}
+
+}  // namespace
