@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -25,6 +26,16 @@ namespace start {
 namespace {
 
 using machine::ConsoleOp;
+
+// The program's process group, for the signal handler: a kestra ended by
+// Ctrl+C, a hang-up or a kill ends the suite with it.
+volatile sig_atomic_t program_group = 0;
+
+void EndProgramGroupAndDie(int signal_number) {
+  if (program_group > 0) kill(-program_group, SIGKILL);
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
 using machine::ConsoleReply;
 using machine::ConsoleRequest;
 
@@ -138,6 +149,8 @@ std::string StartProgram(ConsoleServer& server, const std::string& executable,
     _exit(127);
   }
   setpgid(pid, pid);  // also here, so that the group exists before any kill
+  program_group = pid;
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal_number, EndProgramGroupAndDie);
   close(ends[1]);
   server.socket_fd = ends[0];
   server.child = pid;
