@@ -1,0 +1,42 @@
+// Screen tests: the toolkit's test host program under the headless console
+// host, driven by a key script.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(ToolkitScreens, DemoScript) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kestra-demo-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "ALPHA.CRV") << "x";
+  std::ofstream(dir / "data" / "BETA.CRV") << "x";
+  const std::string command = "cd '" + dir.string() + "' && '" KESTRA_PROGRAM_DIR "/kestra' --headless --script '" +
+                              std::string(KESTRA_SCRIPT_DIR) + "/toolkit_demo.keys' --snapshots '" + dir.string() +
+                              "' --drive 'D=" + (dir / "data").string() + "' --project 'D:\\PLANT' -- toolkit_demo" +
+                              " > '" + (dir / "log.txt").string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(status, 0) << ReadText(dir / "log.txt");
+  // The same form from FormData and from the form file gives the same screen.
+  const std::string from_memory = ReadText(dir / "memory.txt");
+  EXPECT_NE(from_memory.find("TOOLKIT DEMO"), std::string::npos);
+  EXPECT_EQ(from_memory, ReadText(dir / "file.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "data" / "FILES.TMP"));
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
+}  // namespace
