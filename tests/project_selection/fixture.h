@@ -1,0 +1,101 @@
+// Shared fixture of the project programs' in-process tests: a fresh machine
+// with drive D: mapped to a temporary directory (removed afterwards), keys
+// queued on the local console, and helpers to write and read DOS files and
+// the text screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <random>
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/machine.h"
+#include "menu/chain_block.h"
+
+namespace testing_support {
+
+constexpr uint8_t kScanF9 = 67;
+constexpr uint8_t kScanF10 = 68;
+constexpr uint8_t kScanUp = 72;
+constexpr uint8_t kScanLeft = 75;
+constexpr uint8_t kScanRight = 77;
+constexpr uint8_t kScanDown = 80;
+constexpr uint8_t kScanPageDown = 81;
+
+inline void QueueCharacter(char c) { machine::LocalQueueKey({static_cast<uint8_t>(c), 0, 0}); }
+inline void QueueText(std::string_view text) {
+  for (char c : text) QueueCharacter(c);
+}
+inline void QueueExtended(uint8_t scan) { machine::LocalQueueKey({0, scan, 0}); }
+inline void QueueEnter() { QueueCharacter('\r'); }
+inline void QueueEsc() { QueueCharacter('\x1B'); }
+
+class MachineFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    machine::ResetMemoryForTesting();
+    machine::LocalClearConsole();
+    std::random_device random;
+    root_ = std::filesystem::temp_directory_path() /
+            ("kestra-projsel-" + std::to_string(random()) + "-" + std::to_string(random()));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "JOBS");
+    machine::MapDrive('D', root_.string());
+    machine::SetCurrentDrive(3);
+    menu::ChainBlock& chain = menu::Chain();
+    chain.LaunchMarker.set("TEST FIRM");
+    chain.ProgramTitle.set("KESTRA");
+    chain.Toolkit.EscapeKeyCode = 27;
+  }
+  void TearDown() override {
+    machine::LocalClearConsole();
+    std::filesystem::remove_all(root_);
+  }
+
+  std::filesystem::path Host(std::string_view relative) const { return root_ / std::string(relative); }
+
+  void WriteHostFile(std::string_view relative, const std::vector<uint8_t>& bytes) const {
+    std::ofstream out(Host(relative), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::vector<uint8_t> ReadHostFile(std::string_view relative) const {
+    std::ifstream in(Host(relative), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // Names in a host directory of the drive, sorted.
+  std::vector<std::string> HostNames(std::string_view relative) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Host(relative)))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static std::string ScreenText() {
+    char lines[machine::kTextRows][81];
+    machine::ScreenTextLines(lines, machine::kTextRows);
+    std::string text;
+    for (auto& line : lines) {
+      text += std::string(line, 80);
+      text += '\n';
+    }
+    return text;
+  }
+  static std::string ScreenRow(int row) {
+    char lines[machine::kTextRows][81];
+    machine::ScreenTextLines(lines, machine::kTextRows);
+    return std::string(lines[row - 1], 80);
+  }
+
+  std::filesystem::path root_;
+};
+
+}  // namespace testing_support
