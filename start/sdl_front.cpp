@@ -28,6 +28,7 @@ struct SdlFrontEnd {
   int texture_height = 0;
   SDL_AudioDeviceID audio = 0;
   int audio_rate = 0;
+  int buttons = 0;  // mouse buttons held (bit 0 left, bit 1 right)
   machine::Frame frame;
 };
 
@@ -99,9 +100,8 @@ void TypeText(ConsoleServer& server, const char* utf8) {
   for (char c : *characters) server.keys.push_back(KeyForCharacter(static_cast<unsigned char>(c)));
 }
 
-int ButtonBits(Uint32 state) {
-  return ((state & SDL_BUTTON_LMASK) ? 1 : 0) | ((state & SDL_BUTTON_RMASK) ? 2 : 0);
-}
+// The driver's button bit of an SDL button (0 for the others).
+int ButtonBit(Uint8 button) { return button == SDL_BUTTON_LEFT ? 1 : button == SDL_BUTTON_RIGHT ? 2 : 0; }
 
 // Returns false when the window was closed.
 bool HandleEvents(SdlFrontEnd& front, ConsoleServer& server, bool& redraw) {
@@ -120,9 +120,14 @@ bool HandleEvents(SdlFrontEnd& front, ConsoleServer& server, bool& redraw) {
         if (event.motion.xrel != 0 || event.motion.yrel != 0) AddMouseMotion(server, event.motion.xrel, event.motion.yrel);
         break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        AddButtonState(server, ButtonBits(SDL_GetMouseState(nullptr, nullptr)));
+      case SDL_MOUSEBUTTONUP: {
+        // Each change is queued, so a click between two queries is not lost.
+        const int bit = ButtonBit(event.button.button);
+        if (bit == 0) break;
+        front.buttons = event.type == SDL_MOUSEBUTTONDOWN ? (front.buttons | bit) : (front.buttons & ~bit);
+        AddButtonState(server, front.buttons);
         break;
+      }
       case SDL_WINDOWEVENT:
         redraw = true;
         break;
@@ -130,7 +135,6 @@ bool HandleEvents(SdlFrontEnd& front, ConsoleServer& server, bool& redraw) {
         break;
     }
   }
-  (void)front;
   return true;
 }
 
