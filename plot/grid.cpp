@@ -25,11 +25,11 @@ bool MinorLineDrawn(int density, int k) {
 // BASIC's text of a single-precision number (without the sign blank): at
 // most 7 significant digits, no trailing zeros, no leading zero below 1, and
 // exponent form below 0.01 and from 10^7 ("1.01E-03", "1E+07").
-std::string SingleText(float value) {
-  if (value == 0.0f) return "0";
-  const bool negative = value < 0.0f;
+std::string SingleText(double value) {
+  if (value == 0.0) return "0";
+  const bool negative = value < 0.0;
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(std::fabs(value)));
+  std::snprintf(buffer, sizeof buffer, "%.6e", std::fabs(value));
   std::string digits;
   digits += buffer[0];
   digits.append(buffer + 2, 6);
@@ -114,7 +114,7 @@ void DrawTimeLabels(const PlotState& state) {
   const int division = NintInt(w.PlotHeight / 5.0);
   const int column = NintInt(right / 12.5 + 1);
   for (int i = 0; i <= 4; ++i) {
-    const float value = std::pow(state.TimeStepRatio, static_cast<float>(5 - i)) * state.Axis.AxisMinTime;
+    const double value = std::pow(static_cast<double>(state.TimeStepRatio), 5 - i) * state.Axis.AxisMinTime;
     PrintAtCell(15, NintInt((i * division + w.PlotY0) / 33.33), column, FormatAxisNumber(value, 4));
   }
   PrintAtCell(15, NintInt((bottom + 10) / 33.33) - 1, column, FormatAxisNumber(state.Axis.AxisMinTime, 4));
@@ -125,7 +125,7 @@ void DrawCurrentLabels(const PlotState& state) {
   const int bottom = w.PlotY0 + w.PlotHeight;
   const int row = NintInt((bottom + 10) / 33.33);
   for (int i = 0; i <= 5; ++i) {
-    const float value = std::pow(state.CurrentStepRatio, static_cast<float>(i)) * state.Axis.AxisMinCurrent;
+    const double value = std::pow(static_cast<double>(state.CurrentStepRatio), i) * state.Axis.AxisMinCurrent;
     const std::string text = FormatAxisNumber(value, 5);
     const float line_x = w.PlotX0 + i * (w.PlotWidth / 5.0f);
     const int column = NintInt(Nint(line_x / 12.5) - text.size() / 2.0);
@@ -138,8 +138,10 @@ void DrawCurrentLabels(const PlotState& state) {
 
 }  // namespace
 
-std::string FormatAxisNumber(float value, float max_length) {
-  std::string text = SingleText(value + 0.00001f);
+std::string FormatAxisNumber(double value, float max_length) {
+  // The sum is rounded to seven digits once, as the text is made: a division
+  // value such as 99.999985 (five steps of a single-precision ratio) reads 100.
+  std::string text = SingleText(value + 0.00001);
   const size_t exponent_at = text.find('E');
   if (exponent_at != std::string::npos && text[exponent_at + 1] == '-') {
     const int exponent = std::atoi(text.c_str() + text.size() - 2);

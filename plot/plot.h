@@ -99,8 +99,9 @@ void ResetPlotViewport();
 // current labels and the current-axis title.
 void DrawLogLogGrid(int mode);
 // The axis label text of a value, at most max_length characters ("1000",
-// "0.01", "39.8").
-std::string FormatAxisNumber(float value, float max_length);
+// "0.01", "39.8").  The value may come in double precision, as powers of the
+// step ratios are worked out.
+std::string FormatAxisNumber(double value, float max_length);
 
 // ---- Device curve generation -----------------------------------------------
 
