@@ -1,7 +1,8 @@
 // The cost of a hand-over: exec of a program that attaches to the shared
 // machine memory and checks the launch marker (what every menu program does
 // first), beside a bare exec of a static program that does nothing, both
-// measured in the same run.  Each iteration spawns the program and waits
+// measured in the same run; and the same attaching program with the C++
+// run-time linked in, to show the share of loading libstdc++.  Each iteration spawns the program and waits
 // for it; the figures are wall-clock medians of five repetitions.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -53,10 +54,13 @@ void RunProgram(benchmark::State& state, const std::string& path) {
 
 void BM_ExecAttachAndCheckLaunchMarker(benchmark::State& state) { RunProgram(state, kTestPrograms + "hmark"); }
 void BM_ExecBareStaticProgram(benchmark::State& state) { RunProgram(state, kTestPrograms + "hbare"); }
+void BM_ExecAttachWithStaticRuntime(benchmark::State& state) { RunProgram(state, kTestPrograms + "hmarkrt"); }
 
 BENCHMARK(BM_ExecAttachAndCheckLaunchMarker)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ExecBareStaticProgram)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ExecAttachWithStaticRuntime)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
