@@ -13,8 +13,11 @@ void SetProjectMembers(std::string_view path) {
   chain.ProjectPath.set(path);
   chain.ProjectDrive.set(path.substr(0, 1));
   // p = 1-based position of the last "\"; 0 when there is none.
+  // A path without a backslash ("D:PLANT") names its file right after the
+  // drive: taking the whole path as the name would repeat the drive.
   const size_t slash = path.rfind('\\');
-  const size_t p = slash == std::string_view::npos ? 0 : slash + 1;
+  const bool has_drive = path.size() >= 2 && path[1] == ':';
+  const size_t p = slash != std::string_view::npos ? slash + 1 : (has_drive ? 2 : 0);
   std::string file_name(path.substr(0, 2));
   file_name += path.substr(p);
   chain.ProjectFileName.set(file_name);

@@ -59,6 +59,10 @@ void FillChainBlock(const Configuration& config) {
   }
   chain.Toolkit.MousePresent = 1;
   chain.Toolkit.EscapeKeyCode = 27;
+  // Until a screen sets its own, mouse movement counts as an arrow key past
+  // the thresholds the pop-up list uses.
+  chain.Toolkit.MouseMoveThresholdX = 32;
+  chain.Toolkit.MouseMoveThresholdY = 8;
 }
 
 void PackFormsFromFile(const std::string& dos_path) {
