@@ -198,7 +198,7 @@ void DrawCurveSet(const PreparedCurves& curves, int colour, const std::array<boo
   ResetPlotViewport();
 }
 
-PreparedCurves PlotDevice(int slot, int colour, const FillPattern* pattern) {
+PreparedCurves PrepareSlotCurves(int slot, int colour, bool* hatched) {
   PlotState& state = menu::Chain().Plot;
   const curvedb::DeviceRecord record = curvedb::DecodeDeviceRecord(
       std::span<const uint8_t, kDeviceRecordBytes>(state.DeviceBuffer, kDeviceRecordBytes));
@@ -212,14 +212,22 @@ PreparedCurves PlotDevice(int slot, int colour, const FillPattern* pattern) {
   const bool average = type == 1 && state.O[0] == 1 && prepared.Band[2].Count >= 2;
   if (type == 1) bands = average ? std::array<bool, kBands>{false, false, true}
                                  : std::array<bool, kBands>{true, true, false};
-  const bool hatched = !average && (type == 1 || type == 2 || type == 3 || type == 4 || type == 9);
-  std::array<uint8_t, 8> tile{};
-  const bool has_tile = hatched && pattern != nullptr && (pattern->Row[0] & 0xFF) + (pattern->Row[1] & 0xFF) != 0;
-  if (has_tile) tile = BuildFillTile(pattern->Row, colour);
-  DrawCurveSet(prepared, colour, bands, has_tile ? &tile : nullptr);
   for (int band = 0; band < kBands; ++band) {
     if (!bands[band] || prepared.Band[band].Count < 2) prepared.Band[band].Count = 0;
   }
+  if (hatched != nullptr) {
+    *hatched = !average && (type == 1 || type == 2 || type == 3 || type == 4 || type == 9);
+  }
+  return prepared;
+}
+
+PreparedCurves PlotDevice(int slot, int colour, const FillPattern* pattern) {
+  bool hatched = false;
+  const PreparedCurves prepared = PrepareSlotCurves(slot, colour, &hatched);
+  std::array<uint8_t, 8> tile{};
+  const bool has_tile = hatched && pattern != nullptr && (pattern->Row[0] & 0xFF) + (pattern->Row[1] & 0xFF) != 0;
+  if (has_tile) tile = BuildFillTile(pattern->Row, colour);
+  DrawCurveSet(prepared, colour, {true, true, true}, has_tile ? &tile : nullptr);
   return prepared;
 }
 

@@ -65,18 +65,8 @@ const FillPattern* SlotPattern(std::span<const FillPattern> pattern_table, int i
 // Reads and draws slot s; returns its bands as drawn (none when skipped).
 PreparedCurves DrawSlot(int s, std::span<const int16_t> colour_table, std::span<const FillPattern> pattern_table,
                         FileLocator locate) {
-  menu::ChainBlock& chain = menu::Chain();
-  const project::DeviceSlot& slot = chain.DrawingBuffer.Slot[s];
-  PreparedCurves none{};
-  const std::string base = FieldText(slot.CurveFileName);
-  if (base.empty() || FieldText(slot.DeviceId).empty() || slot.CurveRecordNumber == 0) return none;
-  const std::string path = locate(base + ".CRV", 2);
-  if (path.empty()) return none;
-  if (slot.CurveRecordNumber > 0 && !ReadDeviceRecord(path, slot.CurveRecordNumber)) return none;
-  PlotState& state = chain.Plot;
-  state.SlotState[s] = 0;
-  std::copy(slot.SettingValues, slot.SettingValues + project::kSlotValues, state.S);
-  std::copy(slot.OptionValues, slot.OptionValues + project::kSlotValues, state.O);
+  if (!LoadSlotDevice(s, locate)) return PreparedCurves{};
+  const project::DeviceSlot& slot = menu::Chain().DrawingBuffer.Slot[s];
   return PlotDevice(s, SlotColour(colour_table, slot.ColourIndex), SlotPattern(pattern_table, slot.HatchIndex));
 }
 
@@ -190,6 +180,22 @@ int DrawDeviceSymbol(int type, int x, int y, int colour) {
 }
 
 }  // namespace
+
+bool LoadSlotDevice(int s, FileLocator locate) {
+  if (locate == nullptr) locate = &common::LocateMissingFile;
+  menu::ChainBlock& chain = menu::Chain();
+  const project::DeviceSlot& slot = chain.DrawingBuffer.Slot[s];
+  const std::string base = FieldText(slot.CurveFileName);
+  if (base.empty() || FieldText(slot.DeviceId).empty() || slot.CurveRecordNumber == 0) return false;
+  const std::string path = locate(base + ".CRV", 2);
+  if (path.empty()) return false;
+  if (slot.CurveRecordNumber > 0 && !ReadDeviceRecord(path, slot.CurveRecordNumber)) return false;
+  PlotState& state = chain.Plot;
+  state.SlotState[s] = 0;
+  std::copy(slot.SettingValues, slot.SettingValues + project::kSlotValues, state.S);
+  std::copy(slot.OptionValues, slot.OptionValues + project::kSlotValues, state.O);
+  return true;
+}
 
 bool AtDefaultAxisRanges() {
   const AxisRanges& axis = menu::Chain().Plot.Axis;

@@ -134,6 +134,10 @@ void DrawCurveSet(const PreparedCurves& curves, int colour, const std::array<boo
 // settings: generation, preparation, drawing in `colour` with the hatch
 // `pattern` (nullptr: no fill).  Returns the bands as drawn.
 PreparedCurves PlotDevice(int slot, int colour, const FillPattern* pattern);
+// PlotDevice without the drawing: the slot's bands from the device record
+// buffer, those the device does not show emptied (Count 0).  `hatched`, when
+// given, tells whether the device's band 1 to band 2 area takes a fill.
+PreparedCurves PrepareSlotCurves(int slot, int colour, bool* hatched = nullptr);
 
 // ---- Drawing driver -----------------------------------------------------------
 
@@ -148,6 +152,11 @@ using FileLocator = std::string (*)(std::string_view name, int mode);
 void PlotDrawingCurves(std::span<const int16_t> colour_table,
                        std::span<const FillPattern> pattern_table, int tags_flag,
                        FileLocator locate = nullptr);
+// Reads the device of slot 0..9 into the device record buffer and its
+// settings into S1..S15 / O1..O15; false (nothing read) when the slot is empty
+// or its curve database or record is missing.  `locate` as for
+// PlotDrawingCurves.
+bool LoadSlotDevice(int slot, FileLocator locate = nullptr);
 // The tag of slot 0..9: its LabelText in a box at the text cell nearest the
 // tag point (LabelCurrent A, LabelTime s) with a leader line to the nearest
 // point of the slot's drawn curves; only when the point lies inside the axes.
