@@ -320,8 +320,7 @@ void CopyProjectFile(const std::string& directory, const std::string& name) {
   const int32_t free_bytes = common::GetDiskFreeBytes(DriveNumberOf(target_file));
   if (free_bytes < 0 || length > free_bytes) {
     common::Beep();
-    ShowOutcome("THERE IS INSUFFICIENT DISK SPACE FOR THE FILE ON DRIVE " + target_file.substr(0, 1) +
-                " - COPY OPERATION ABORTED");
+    ShowOutcome("THERE IS INSUFFICIENT DISK SPACE ON DRIVE " + target_file.substr(0, 1) + " FOR THE COPY");
     return;
   }
   ShowWorking("COPYING ...");
