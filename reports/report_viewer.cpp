@@ -1,0 +1,96 @@
+// The report viewer: reads a report file whole, splits it into screen lines
+// and shows 21 of them at a time under a title, moving with the cursor and
+// page keys until Esc.
+#include "reports/report_viewer.h"
+
+#include <algorithm>
+
+#include "common/keys.h"
+#include "common/prompts.h"
+#include "machine/machine.h"
+
+namespace reports {
+namespace {
+
+constexpr int kFirstTextRow = 3;
+constexpr int kTextRowsShown = 21;   // rows 3 to 23
+constexpr int kKeyRow = 25;
+constexpr size_t kShownWidth = 79;   // the last cell of a row is left alone
+
+std::string Shown(std::string_view text) {
+  std::string line(text.substr(0, std::min(text.size(), kShownWidth)));
+  line.append(kShownWidth - line.size(), ' ');
+  return line;
+}
+
+void ShowPage(const std::vector<std::string>& lines, int top) {
+  for (int row = 0; row < kTextRowsShown; ++row) {
+    const size_t index = static_cast<size_t>(top + row);
+    common::PrintAtColour(0, kFirstTextRow + row, 1, Shown(index < lines.size() ? lines[index] : ""));
+  }
+  const int last = std::min(static_cast<int>(lines.size()), top + kTextRowsShown);
+  const std::string position = "LINES " + std::to_string(lines.empty() ? 0 : top + 1) + "-" + std::to_string(last) +
+                               " OF " + std::to_string(lines.size());
+  std::string keys = Shown("PgUp PgDn Up Down Home End: MOVE   Esc: END");
+  keys.replace(kShownWidth - position.size() - 1, position.size(), position);
+  common::PrintAtColour(1, kKeyRow, 1, keys);
+}
+
+}  // namespace
+
+std::vector<std::string> ReportScreenLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (c == '\r' || c == '\x0C') {
+      continue;
+    } else if (line.size() < 80) {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+void ViewReportFile(std::string_view name, std::string_view title, int /*mode*/) {
+  machine::TextInput file;
+  common::ResetScreenColours();
+  if (machine::TryOpenTextInput(name, file) != 0) {
+    common::PrintCentred(2, 12, "REPORT FILE '" + std::string(name) + "' CANNOT BE READ.  PRESS ANY KEY: ");
+    common::GetKey();
+    return;
+  }
+  // The text input splits lines and stops at Ctrl+Z; the report holds neither
+  // a Ctrl+Z nor a bare CR, so reading line by line keeps it whole.
+  std::string text, line;
+  while (machine::ReadLine(file, line)) text += line + "\n";
+  machine::CloseTextInput(file);
+  const std::vector<std::string> lines = ReportScreenLines(text);
+
+  common::PrintCentred(2, 1, std::string(title));
+  common::PrintAtColour(0, 2, 1, std::string(kShownWidth, '\xC4'));
+  const int last_top = std::max(0, static_cast<int>(lines.size()) - kTextRowsShown);
+  int top = 0;
+  for (;;) {
+    ShowPage(lines, top);
+    const int key = common::GetKey();
+    if (key == common::kKeyEsc) break;
+    switch (key) {
+      case common::kKeyDown: top += 1; break;
+      case common::kKeyUp: top -= 1; break;
+      case common::kKeyPageDown: top += kTextRowsShown; break;
+      case common::kKeyPageUp: top -= kTextRowsShown; break;
+      case common::kKeyHome: top = 0; break;
+      case common::kKeyEnd: top = last_top; break;
+      default: break;
+    }
+    top = std::clamp(top, 0, last_top);
+  }
+  common::ResetScreenColours();
+}
+
+}  // namespace reports
