@@ -1,0 +1,125 @@
+// Export jobs: one drawing as a DXF drawing exchange file (R12 entities:
+// lines and texts), as Encapsulated PostScript, or as a PCX picture of the
+// graphics screen written by the capture program KESTRA4P, started as a child.
+// Positions are the composer's device units (1/150 inch), flipped to y-up
+// and moved by the page offsets.  Rests on the composer, the job record, the
+// plot engine and the machine's channel and program services.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "hardcopy/hardcopy.h"
+#include "menu/chain_block.h"
+#include "plot/plot.h"
+
+namespace hardcopy {
+namespace {
+
+constexpr double kExportRowUnits = 20.0;
+constexpr double kExportColumnUnits = 12.0;
+
+double ExportRowUnits() { return kExportRowUnits; }
+double ExportColumnUnits() { return kExportColumnUnits; }
+
+// The flipped, offset position of a composer point (as for the plotters).
+void ExportPoint(double x, double y, long& out_x, long& out_y) {
+  out_x = std::lrint(PlotterX(0) + x);
+  out_y = std::lrint(PlotterY(0) - y);
+}
+
+void TextPoint(float row, float column, long& x, long& y) {
+  ExportPoint(column * kExportColumnUnits, row * kExportRowUnits, x, y);
+}
+
+// The vector jobs' common body: grid, slots, corner box, frame and title.
+void ComposeDrawing() {
+  ComposeGrid(kLines | kTexts);
+  if (!ComposeSlotLoop("")) return;
+  ComposeCornerBox(kLines | kTexts);
+  ComposeFrameAndTitle(kLines | kTexts);
+}
+
+std::string PostScriptString(std::string_view text) {
+  std::string out = "(";
+  for (char c : text) {
+    if (c == '(' || c == ')' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + ")";
+}
+
+}  // namespace
+
+void DxfLine(int x1, int y1, int x2, int y2, int mode) {
+  if (mode < 1 || mode > 3) return;
+  long ax = 0, ay = 0, bx = 0, by = 0;
+  ExportPoint(x1, y1, ax, ay);
+  ExportPoint(x2, y2, bx, by);
+  Send("0\r\nLINE\r\n8\r\n0\r\n10\r\n" + IntText(ax) + "\r\n20\r\n" + IntText(ay) + "\r\n11\r\n" + IntText(bx) +
+       "\r\n21\r\n" + IntText(by) + "\r\n");
+}
+
+void DxfText(float row, float column, std::string_view text) {
+  long x = 0, y = 0;
+  TextPoint(row, column, x, y);
+  Send("0\r\nTEXT\r\n8\r\n0\r\n10\r\n" + IntText(x) + "\r\n20\r\n" + IntText(y) + "\r\n40\r\n12\r\n1\r\n" +
+       std::string(text) + "\r\n");
+}
+
+void EpsLine(int x1, int y1, int x2, int y2, int mode) {
+  if (mode < 1 || mode > 3) return;
+  long ax = 0, ay = 0, bx = 0, by = 0;
+  ExportPoint(x1, y1, ax, ay);
+  ExportPoint(x2, y2, bx, by);
+  Send(IntText(bx) + " " + IntText(by) + " " + IntText(ax) + " " + IntText(ay) + " L\n");
+}
+
+void EpsText(float row, float column, std::string_view text) {
+  long x = 0, y = 0;
+  TextPoint(row, column, x, y);
+  Send(PostScriptString(text) + " " + IntText(x) + " " + IntText(y) + " T\n");
+}
+
+void WriteDxfDrawing() {
+  Job().output = {&DxfLine, &DxfText, nullptr, &ExportRowUnits, &ExportColumnUnits};
+  Send("0\r\nSECTION\r\n2\r\nENTITIES\r\n");
+  ComposeDrawing();
+  Send("0\r\nENDSEC\r\n0\r\nEOF\r\n");
+}
+
+void WriteEpsDrawing() {
+  HardcopyJob& job = Job();
+  job.output = {&EpsLine, &EpsText, nullptr, &ExportRowUnits, &ExportColumnUnits};
+  const plot::PlotWindow& w = menu::Chain().Plot.Window;
+  // The frame reaches 7 columns right of the window and 6.5 rows below it.
+  const double width = job.page_offset_x + w.PlotX0 + w.PlotWidth + 9 * kExportColumnUnits;
+  const double height = job.page_offset_y + w.PlotY0 + w.PlotHeight + 3 * kExportRowUnits;
+  const long box_width = std::lrint(std::ceil(width * 72.0 / 150.0));
+  const long box_height = std::lrint(std::ceil(height * 72.0 / 150.0));
+  Send("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 " + IntText(box_width) + " " + IntText(box_height) +
+       "\n%%Title: " + TrimString(std::string(menu::Chain().DrawingBuffer.DrawingTitle, 13)) +
+       "\n%%EndComments\n");
+  Send("save\n/L { moveto lineto stroke } bind def\n/T { moveto show } bind def\n");
+  Send("72 150 div dup scale 1 setlinewidth 1 setlinecap\n/Courier findfont 18 scalefont setfont\n");
+  ComposeDrawing();
+  Send("restore\nshowpage\n%%EOF\n");
+}
+
+void WritePcxDrawing(std::string_view file_name) {
+  menu::ChainBlock& chain = menu::Chain();
+  chain.Toolkit.ScreenMode = plot::kGraphicsScreenMode;
+  plot::EnterGraphicsMode();
+  DrawDrawingOnScreen();
+  const std::string capture = LocateMissingFileByMode(
+      chain.ProgramDrive.str().substr(0, 1) + ":" + chain.ProgramDirectory.str() + "KESTRA4P.EXE", 2);
+  const int result = capture.empty() ? -1 : machine::StartChild(capture + " " + std::string(file_name));
+  machine::AnnounceProgram();
+  plot::LeaveGraphicsMode();
+  // The capture program's codes: 0 written, 252 short write (disk full),
+  // anything else a file that could not be made.
+  if (capture.empty() || result < 0) machine::RaiseRunTimeError(53);
+  if (result == 252) machine::RaiseRunTimeError(61);
+  if (result != 0) machine::RaiseRunTimeError(75);
+}
+
+}  // namespace hardcopy
