@@ -7,8 +7,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -62,35 +64,46 @@ void ReadScreenLine(int display_type, std::span<uint8_t> buffer, int row);
 // still pending; a different byte flushes the pending run.  A flush emits
 // nothing for count 0, a lone value below C0h as itself, else C0h | count and
 // the value.  Runs never reach past the line.  emit(byte) takes each code byte.
+//
+// So a run of r equal bytes gives r / 63 pairs FFh,value and then the flush of
+// r mod 63; runs are measured eight bytes at a time.
 template <typename Emit>
 void EncodePcxLine(std::span<const uint8_t> line, Emit&& emit) {
-  if (line.empty()) return;
-  uint8_t value = line[0];
-  int count = 1;
-  auto flush = [&] {
-    if (count == 0) return;
-    if (count == 1 && value < 0xC0) {
-      emit(value);
-    } else {
-      emit(static_cast<uint8_t>(0xC0 | count));
-      emit(value);
-    }
-  };
-  for (size_t i = 1; i < line.size(); ++i) {
-    uint8_t byte = line[i];
-    if (byte == value) {
-      if (++count == 63) {
-        emit(uint8_t{0xFF});
-        emit(value);
-        count = 0;
+  const size_t size = line.size();
+  const uint8_t* bytes = line.data();
+  for (size_t start = 0; start < size;) {
+    const uint8_t value = bytes[start];
+    const uint64_t pattern = 0x0101010101010101ULL * value;
+    size_t end = start + 1;
+    while (end + 8 <= size) {
+      uint64_t word;
+      std::memcpy(&word, bytes + end, 8);
+      uint64_t differ = word ^ pattern;
+      if (differ != 0) {
+        if constexpr (std::endian::native == std::endian::little) {
+          end += static_cast<size_t>(std::countr_zero(differ)) / 8;
+        } else {
+          end += static_cast<size_t>(std::countl_zero(differ)) / 8;
+        }
+        goto measured;
       }
-    } else {
-      flush();
-      value = byte;
-      count = 1;
+      end += 8;
     }
+    while (end < size && bytes[end] == value) ++end;
+  measured:
+    size_t run = end - start;
+    for (; run >= 63; run -= 63) {
+      emit(uint8_t{0xFF});
+      emit(value);
+    }
+    if (run == 1 && value < 0xC0) {
+      emit(value);
+    } else if (run > 0) {
+      emit(static_cast<uint8_t>(0xC0 | run));
+      emit(value);
+    }
+    start = end;
   }
-  flush();
 }
 // The code of one line appended to `out` (tests and callers that keep it in memory).
 void AppendPcxLine(std::span<const uint8_t> line, std::vector<uint8_t>& out);

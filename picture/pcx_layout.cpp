@@ -3,7 +3,9 @@
 // type's layout and the buffer allocator of the writer and reader.  The screen
 // is the machine's pixel array (one colour index per pixel); each layout packs
 // it as that type's display memory holds it.
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "machine/byte_codec.h"
 #include "machine/machine.h"
@@ -25,21 +27,20 @@ constexpr LayoutRow kLayouts[] = {
 };
 
 // Colour of pixel (x, row) of the machine's screen; 0 outside it.
-uint8_t ScreenPixel(int x, int row) {
-  if (x < 0 || x >= machine::kGraphicsWidth || row < 0 || row >= machine::kGraphicsHeight) return 0;
-  return machine::Memory().video.pixels[row * machine::kGraphicsWidth + x];
+uint8_t ScreenPixel(const uint8_t* row_pixels, int x) {
+  return row_pixels != nullptr && x >= 0 && x < machine::kGraphicsWidth ? row_pixels[x] : 0;
 }
 
 // Eight pixels starting at x, one per byte, byte 0 the leftmost.
-uint64_t EightPixels(int x, int row) {
-  if (x >= 0 && x + 8 <= machine::kGraphicsWidth && row >= 0 && row < machine::kGraphicsHeight) {
-    const uint8_t* p = &machine::Memory().video.pixels[row * machine::kGraphicsWidth + x];
-    uint64_t value = 0;
-    for (int i = 7; i >= 0; --i) value = (value << 8) | p[i];
-    return value;
-  }
+uint64_t EightPixels(const uint8_t* row_pixels, int x) {
   uint64_t value = 0;
-  for (int i = 7; i >= 0; --i) value = (value << 8) | ScreenPixel(x + i, row);
+  if (row_pixels != nullptr && x >= 0 && x + 8 <= machine::kGraphicsWidth) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&value, row_pixels + x, 8);
+      return value;
+    }
+  }
+  for (int i = 7; i >= 0; --i) value = (value << 8) | ScreenPixel(row_pixels, x + i);
   return value;
 }
 
@@ -150,23 +151,27 @@ void ReadScreenLine(int display_type, std::span<uint8_t> buffer, int row) {
   if (!PcxLayoutOf(display_type, layout)) return;
   size_t bytes = static_cast<size_t>(layout.bytes_per_line);
   if (buffer.size() < bytes * static_cast<size_t>(layout.planes)) return;
+  const uint8_t* pixels = row >= 0 && row < machine::kGraphicsHeight
+                              ? &machine::Memory().video.pixels[row * machine::kGraphicsWidth]
+                              : nullptr;
   if (layout.planes == 4) {
     // Planar: plane p holds bit p of each pixel, 8 pixels a byte.
     for (size_t b = 0; b < bytes; ++b) {
-      uint64_t pixels = EightPixels(static_cast<int>(b) * 8, row);
-      for (int p = 0; p < 4; ++p) buffer[p * bytes + b] = PlaneByte(pixels, p);
+      uint64_t eight = EightPixels(pixels, static_cast<int>(b) * 8);
+      for (int p = 0; p < 4; ++p) buffer[p * bytes + b] = PlaneByte(eight, p);
     }
   } else if (layout.bits_per_pixel == 1) {
-    for (size_t b = 0; b < bytes; ++b) buffer[b] = PlaneByte(EightPixels(static_cast<int>(b) * 8, row), 0);
+    for (size_t b = 0; b < bytes; ++b) buffer[b] = PlaneByte(EightPixels(pixels, static_cast<int>(b) * 8), 0);
   } else if (layout.bits_per_pixel == 2) {
     // Four pixels a byte, the leftmost in bits 7-6.
     for (size_t b = 0; b < bytes; ++b) {
       uint8_t value = 0;
-      for (int i = 0; i < 4; ++i) value = static_cast<uint8_t>((value << 2) | (ScreenPixel(static_cast<int>(b) * 4 + i, row) & 3));
+      for (int i = 0; i < 4; ++i)
+        value = static_cast<uint8_t>((value << 2) | (ScreenPixel(pixels, static_cast<int>(b) * 4 + i) & 3));
       buffer[b] = value;
     }
   } else {
-    for (size_t b = 0; b < bytes; ++b) buffer[b] = ScreenPixel(static_cast<int>(b), row);
+    for (size_t b = 0; b < bytes; ++b) buffer[b] = ScreenPixel(pixels, static_cast<int>(b));
   }
 }
 

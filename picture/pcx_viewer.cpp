@@ -5,6 +5,8 @@
 // damaged header claims, the reader stays inside its buffers and the screen:
 // a line copies at most the bytes of one screen row and of one plane.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "machine/machine.h"
 #include "picture/display.h"
@@ -124,12 +126,20 @@ constexpr SpreadTable kSpread;
 
 uint64_t LoadEight(const uint8_t* bytes) {
   uint64_t value = 0;
-  for (int j = 7; j >= 0; --j) value = (value << 8) | bytes[j];
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, bytes, 8);
+  } else {
+    for (int j = 7; j >= 0; --j) value = (value << 8) | bytes[j];
+  }
   return value;
 }
 
 void StoreEight(uint8_t* bytes, uint64_t value) {
-  for (int j = 0; j < 8; ++j) bytes[j] = static_cast<uint8_t>(value >> (8 * j));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(bytes, &value, 8);
+  } else {
+    for (int j = 0; j < 8; ++j) bytes[j] = static_cast<uint8_t>(value >> (8 * j));
+  }
 }
 
 // Copies one decoded line to screen row `row` of a planar type: plane p of the
@@ -147,12 +157,11 @@ void CopyPlanarLine(const PcxHeader& header, const uint8_t* line, int row) {
   const size_t stride = header.bytes_per_line;
   uint8_t* pixels = &machine::Memory().video.pixels[row * machine::kGraphicsWidth];
   if (planes == 4) {
-    for (int i = 0; i < count; ++i) {
-      uint64_t value = (LoadEight(pixels + i * 8) & 0xF0F0F0F0F0F0F0F0ULL) | kSpread.entries[line[i]] |
-                       kSpread.entries[line[stride + i]] << 1 | kSpread.entries[line[2 * stride + i]] << 2 |
-                       kSpread.entries[line[3 * stride + i]] << 3;
-      StoreEight(pixels + i * 8, value);
-    }
+    // Every plane written: the pixels' colours are wholly the line's.
+    for (int i = 0; i < count; ++i)
+      StoreEight(pixels + i * 8, kSpread.entries[line[i]] | kSpread.entries[line[stride + i]] << 1 |
+                                     kSpread.entries[line[2 * stride + i]] << 2 |
+                                     kSpread.entries[line[3 * stride + i]] << 3);
     return;
   }
   for (int p = 0; p < planes; ++p) {
@@ -207,7 +216,11 @@ void DecodeLines(const PcxHeader& header, DataReader& reader, uint8_t* line, siz
         }
       }
       size_t take = std::min(static_cast<size_t>(run), line_size - filled);
-      std::fill_n(line + filled, take, run_value);
+      if (take == 1) {
+        line[filled] = run_value;
+      } else {
+        std::fill_n(line + filled, take, run_value);
+      }
       filled += take;
       run -= static_cast<int>(take);
     }
