@@ -1,0 +1,240 @@
+// The report run in-process: a fixture project on drive D:, the options set
+// in memory, keys on the local console; the report file's bytes are checked.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "common/options_record.h"
+#include "curvedb/curve_file.h"
+#include "machine/machine.h"
+#include "menu/chain_block.h"
+#include "project/project_file.h"
+#include "reports/report_output.h"
+#include "reports/report_run.h"
+
+namespace {
+
+template <size_t N>
+void SetField(char (&field)[N], std::string_view text) {
+  std::memset(field, ' ', N);
+  std::memcpy(field, text.data(), std::min(N, text.size()));
+}
+
+size_t Count(const std::string& text, std::string_view what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class ReportRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    machine::ResetMemoryForTesting();
+    machine::LocalClearConsole();
+    root_ = std::filesystem::temp_directory_path() / ("kestra-reports-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(root_);
+    machine::MapDrive('D', root_.string());
+    machine::SetCurrentDrive(3);
+    menu::ChainBlock& chain = menu::Chain();
+    chain.LaunchMarker.set("TEST FIRM");
+    chain.ProjectPath.set("D:\\PLANT");
+    chain.ProjectFileName.set("D:PLANT");
+    chain.Toolkit.EscapeKeyCode = 27;
+    WriteProject();
+    reports::ReportRun& run = reports::Run();
+    run = reports::ReportRun{};
+    run.project_file = machine::OpenRecordFile("D:\\PLANT.KPJ", project::kProjectRecordLength);
+    std::array<uint8_t, project::kProjectRecordLength> bytes{};
+    machine::ReadRecord(run.project_file, 1, bytes);
+    run.general = project::DecodeGeneralProjectRecord(bytes);
+    common::OptionsRecord& o = run.options;
+    o = common::DefaultOptionsRecord();
+    o.CoverPageFlag = o.GeneralDataReportFlag = o.DrawingDataReportFlag = 2;
+    o.DeviceSettingsReportFlag = o.LibraryReportFlag = o.PlotAfterReportsFlag = 2;
+    o.OutputDestination = 3;
+    o.FirstPageNumber = 1;
+    o.LeftMargin = 3;
+    SetField(o.OutputFileName, "OUT");
+  }
+  void TearDown() override {
+    reports::ReportRun& run = reports::Run();
+    if (run.project_file.fd >= 0) machine::CloseRecordFile(run.project_file);
+    machine::LocalClearConsole();
+    std::error_code ignored;
+    if (!root_.empty() && root_.string().rfind("/tmp/", 0) == 0) std::filesystem::remove_all(root_, ignored);
+  }
+
+  // A project of two drawings: drawing 1 holds one fuse of FUSES.CRV.
+  void WriteProject() {
+    machine::RecordFile file = machine::OpenRecordFile("D:\\PLANT.KPJ", project::kProjectRecordLength);
+    std::array<uint8_t, project::kProjectRecordLength> bytes{};
+    project::GeneralProjectRecord general = project::NewGeneralProjectRecord("01-02-2030", "D:\\");
+    SetField(general.ProjectName, "PLANT NORTH");
+    project::EncodeGeneralProjectRecord(general, bytes);
+    machine::WriteRecord(file, 1, bytes);
+    for (int r = 2; r <= 4; ++r) {
+      project::CoverPageRecord cover = project::NewCoverPageRecord();
+      if (r == 2) SetField(cover.CoverLines[0], "COVER TITLE");
+      project::EncodeCoverPageRecord(cover, bytes);
+      machine::WriteRecord(file, r, bytes);
+    }
+    for (int d = 1; d <= 2; ++d) {
+      project::DrawingRecord drawing = project::NewDrawingRecord(d);
+      if (d == 1) {
+        project::DeviceSlot& slot = drawing.Slot[0];
+        SetField(slot.CurveFileName, "FUSES");
+        SetField(slot.DeviceId, "JKS-100");
+        slot.CurveRecordNumber = 4;
+        slot.DeviceType = 1;
+      }
+      project::EncodeDrawingRecord(drawing, bytes);
+      machine::WriteRecord(file, d + 4, bytes);
+    }
+    machine::CloseRecordFile(file);
+    curvedb::CreateCurveDatabase("D:\\FUSES.CRV");
+    curvedb::CurveDatabase db = curvedb::OpenCurveDatabase("D:\\FUSES.CRV");
+    curvedb::DeviceRecord device = curvedb::ReadDevice(db, 4);
+    SetField(device.Model, "JKS-100");
+    SetField(device.Manufacturer, "MAKER ONE");
+    curvedb::WriteDevice(db, 4, device);
+    curvedb::LeaveCurveDatabase(db);
+  }
+
+  std::string HostText(std::string_view name) const {
+    std::ifstream in(root_ / std::string(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  std::filesystem::path root_;
+};
+
+TEST_F(ReportRunTest, NoReportSelectedCreatesEmptyFile) {
+  reports::RunReports();
+  EXPECT_TRUE(std::filesystem::exists(root_ / "OUT.RPT"));
+  EXPECT_EQ(HostText("OUT.RPT"), "");
+}
+
+TEST_F(ReportRunTest, CoverPageThenFullHeader) {
+  reports::ReportRun& run = reports::Run();
+  run.options.CoverPageFlag = 1;
+  run.options.GeneralDataReportFlag = 1;
+  run.options.FirstPageNumber = 5;
+  reports::RunReports();
+  const std::string text = HostText("OUT.RPT");
+  const std::string margin(3, ' ');
+  // 60 cover lines of 78 characters after the margin; the last one is not
+  // ended, the form feed follows it directly.
+  const std::string first = margin + "  " + "COVER TITLE" + std::string(65, ' ') + "\r\n";
+  ASSERT_EQ(text.substr(0, first.size()), first);
+  const std::string blank_cover = margin + std::string(78, ' ');
+  const size_t cover_end = 60 * blank_cover.size() + 59 * 2;
+  EXPECT_EQ(text.substr(cover_end - blank_cover.size(), blank_cover.size() + 1), blank_cover + "\x0C");
+  // The next report opens with the full header as page 5, no form feed.
+  const std::string after = text.substr(cover_end + 1);
+  EXPECT_EQ(after.substr(0, 3 + 78 + 2), margin + std::string(72, ' ') + "PAGE 5\r\n");
+  EXPECT_EQ(after.substr(83, 2), "\r\n");  // blank lines carry no margin
+  EXPECT_NE(after.find(margin + "PROJECT NAME:           PLANT NORTH\r\n"), std::string::npos);
+  EXPECT_EQ(Count(text, "\x0C"), 2u);  // the cover's and the run's closing one
+  EXPECT_EQ(text.back(), '\x0C');
+  // The page counter is not written back.
+  EXPECT_EQ(run.options.FirstPageNumber, 5);
+}
+
+TEST_F(ReportRunTest, DrawingAndLibraryReports) {
+  reports::ReportRun& run = reports::Run();
+  run.options.DrawingDataReportFlag = 1;
+  run.options.DeviceSettingsReportFlag = 1;
+  run.options.LibraryReportFlag = 1;
+  run.options.LibraryReportKind = 1;
+  run.options.DrawingSelection[0] = 1;
+  SetField(run.options.LibraryReportDatabase, "FUSES");
+  SetField(run.options.LibraryLowModel, "");
+  SetField(run.options.LibraryHighModel, "");
+  reports::RunReports();
+  const std::string text = HostText("OUT.RPT");
+  EXPECT_NE(text.find("DRAWING SUMMARY REPORT:"), std::string::npos);
+  // Later reports start with a form feed and the continuation header.
+  EXPECT_NE(text.find("\x0C   ****** SELECTIVE COORDINATION PROGRAM BY "), std::string::npos);
+  EXPECT_NE(text.find(std::string(26, '*') + " DETAILED DRAWING REPORT "), std::string::npos);
+  EXPECT_NE(text.find("MANUFACTURER: MAKER ONE"), std::string::npos);
+  EXPECT_NE(text.find(" DEVICE LIBRARY DATA SUMMARY REPORT: (FUSES.CRV) "), std::string::npos);
+  EXPECT_NE(text.find("JKS-100        MAKER ONE"), std::string::npos);
+  for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    EXPECT_LE(end - at, 3u + 1u + 78u) << text.substr(at, end - at);
+}
+
+TEST_F(ReportRunTest, MissingLibraryDatabaseIsReported) {
+  reports::ReportRun& run = reports::Run();
+  run.options.LibraryReportFlag = 1;
+  SetField(run.options.LibraryReportDatabase, "NOSUCH");
+  reports::RunReports();
+  EXPECT_NE(HostText("OUT.RPT").find("** CURVE DATABASE FILE 'NOSUCH.CRV' IS MISSING! **"), std::string::npos);
+}
+
+TEST_F(ReportRunTest, EscapeStopsTheRun) {
+  reports::ReportRun& run = reports::Run();
+  run.options.GeneralDataReportFlag = 1;
+  run.options.DrawingDataReportFlag = 1;
+  machine::LocalQueueKey({27, 0, 0});
+  reports::RunReports();
+  const std::string text = HostText("OUT.RPT");
+  EXPECT_NE(text.find("PROJECT NAME:"), std::string::npos);  // the first line stays
+  EXPECT_EQ(text.find("DRAWING SUMMARY"), std::string::npos);
+  EXPECT_EQ(Count(text, "\x0C"), 0u);
+}
+
+TEST_F(ReportRunTest, PageBreakAfterFiftySevenLines) {
+  int status = reports::kKindGeneralData;
+  int count = 0;
+  reports::Run().output = machine::OpenChannel("D:\\PAGES.RPT");
+  reports::Run().output_open = true;
+  reports::PrintPageHeader(status, "", count);
+  EXPECT_EQ(count, 10);
+  for (int i = 0; i < 47; ++i) reports::ReportLine(status, count, "X");
+  EXPECT_EQ(count, 5);  // a continuation header was written
+  count = reports::kPagingOff;
+  reports::NextLineCheckPage(status, "", count);
+  EXPECT_EQ(count, reports::kPagingOff);
+  machine::CloseChannel(reports::Run().output);
+  reports::Run().output_open = false;
+  EXPECT_EQ(Count(HostText("PAGES.RPT"), "\x0C"), 1u);
+}
+
+TEST_F(ReportRunTest, PortsAndPrinterNotReady) {
+  reports::ReportRun& run = reports::Run();
+  run.options.GeneralDataReportFlag = 1;
+  run.options.OutputDestination = 2;
+  run.options.OutputPort = 5;
+  machine::PortTarget& com2 = machine::Memory().ports.com[1];
+  com2.kind = machine::PortKind::kFile;
+  std::snprintf(com2.target, sizeof com2.target, "%s", (root_ / "serial.out").c_str());
+  reports::RunReports();
+  const std::string serial = HostText("serial.out");
+  EXPECT_NE(serial.find("   PROJECT NAME:"), std::string::npos);  // the margin is kept on ports
+
+  // LPT2 is not mapped: the message, then Esc prints nothing.
+  run.options.OutputPort = 2;
+  machine::LocalQueueKey({27, 0, 0});
+  reports::RunReports();
+  char lines[machine::kTextRows][81];
+  machine::ScreenTextLines(lines, machine::kTextRows);
+  EXPECT_NE(std::string(lines[9]).find("YOUR PRINTER IS NOT READY.  CORRECT THE ERROR AND"), std::string::npos);
+}
+
+TEST_F(ReportRunTest, ScreenDestinationHasNoMargin) {
+  reports::ReportRun& run = reports::Run();
+  run.options.GeneralDataReportFlag = 1;
+  run.options.OutputDestination = 1;
+  machine::LocalQueueKey({27, 0, 0});  // leaves the viewer
+  reports::RunReports();
+  const std::string text = HostText("KESTRA.RPT");
+  EXPECT_EQ(text.substr(0, 80), std::string(72, ' ') + "PAGE 1\r\n");
+  EXPECT_NE(text.find("\r\nPROJECT NAME:"), std::string::npos);
+}
+
+}  // namespace
