@@ -1,7 +1,7 @@
 // KESTRA5: the curve database manager.
 #include "common/runtime_error.h"
-#include "menu/chain_block.h"
+#include "curvedb/manager.h"
 
 int main() {
-  return common::RunMenuProgram([] { menu::CheckLaunched(); });
+  return common::RunMenuProgram([] { curvedb::StartCurveDatabaseProgram(); });
 }

@@ -1,0 +1,127 @@
+// Adding, copying and deleting devices: each changes the in-memory device
+// index (written back when the database is left), writes the affected device
+// records at once and marks the database help file for rewriting.  Rests on
+// the file layer's index maintenance and the manager's message row.
+#include <vector>
+
+#include "common/field_editor.h"
+#include "common/forms.h"
+#include "common/prompts.h"
+#include "curvedb/manager.h"
+#include "menu/chain_block.h"
+
+namespace curvedb {
+namespace {
+
+constexpr int kCopyForm = 7;
+
+// The copy form's question for a device about to be overwritten.
+int AskAboutOverwrite(const std::string& model) {
+  if (!AskOnMessageRow(4, "WARNING: DEVICE " + model + " IS ABOUT TO BE OVERWRITTEN. PROCEED? (Y/N) ")) return 0;
+  return AskOnMessageRow(4, "DO YOU WISH TO BE PROMPTED ABOUT FURTHER OVERWRITES? (Y/N) ") ? 1 : 2;
+}
+
+// The three fields of the copy form; true when F3 started the copy.
+bool EditCopyFields(int& first, int& last, int& destination) {
+  menu::ChainBlock& chain = menu::Chain();
+  common::ToolkitState& t = chain.Toolkit;
+  int* values[3] = {&first, &last, &destination};
+  for (int field = 1; field <= 3; ++field) common::ShowFieldValue(field, common::FieldNumberText(field, *values[field - 1]));
+  t.CurrentField = 1;
+  for (;;) {
+    const int field = std::clamp<int>(t.CurrentField, 1, 3);
+    *values[field - 1] = common::EditIntegerField(field, *values[field - 1]);
+    if (chain.ScreenAction == common::kExitF1 + 2) return true;
+    if (chain.ScreenAction != common::kExitMove) return false;
+    common::WrapFieldNumber();
+  }
+}
+
+}  // namespace
+
+bool AddCurveDevice() {
+  ManagerState& m = Manager();
+  if (EntryCount() >= kMaxDevices) {
+    ShowMessageAndWait(4, "EXCEEDED MAXIMUM POSSIBLE NUMBER OF DEVICES!  PRESS ANY KEY: ");
+    return false;
+  }
+  common::PrintCentred(4, kMessageRow, "* ONE MOMENT PLEASE, ADDING DEVICE *");
+  m.HelpFileStale = true;
+  AddDevice(m.database, HighlightedPosition());
+  common::ClearScreenLine(kMessageRow);
+  return true;
+}
+
+void DeleteCurveDevice() {
+  ManagerState& m = Manager();
+  if (EntryCount() <= 1) {
+    ShowMessageAndWait(4, "CANNOT DELETE LAST MODEL.  PRESS ANY KEY: ");
+    return;
+  }
+  if (!AskOnMessageRow(4, "ARE YOU SURE YOU WANT TO DELETE THIS DEVICE? (Y/N) ")) return;
+  common::PrintCentred(4, kMessageRow, "* ONE MOMENT PLEASE, REMOVING DEVICE *");
+  m.HelpFileStale = true;
+  DeleteDevice(m.database, HighlightedPosition());
+  const int count = EntryCount();
+  if (m.TopEntry + kListRows > count) {
+    if (m.TopEntry > 1) m.TopEntry -= 1;
+    else if (m.CursorRow > 1) m.CursorRow -= 1;
+  }
+  // The highlight never rests below the last device.
+  if (HighlightedPosition() > count) m.CursorRow = count - m.TopEntry + 1;
+  common::ClearScreenLine(kMessageRow);
+}
+
+// The source records are read before any destination is written, so that a
+// destination range overlapping the source copies the devices as they were.
+void CopyDeviceRange(CurveDatabase& database, int source, int count, int destination,
+                     OverwriteQuestion confirm) {
+  std::vector<DeviceRecord> copies;
+  for (int i = 0; i < count; ++i) copies.push_back(ReadDevice(database, database.index.entry[source + i]));
+  bool prompt = true;
+  for (int i = 0; i < count; ++i) {
+    const int position = destination + i;
+    if (position > database.index.count) {
+      if (AddDevice(database, database.index.count + 1) == 0) return;
+    } else {
+      const DeviceRecord old = ReadDevice(database, database.index.entry[position]);
+      const std::string model(old.Model, sizeof old.Model);
+      if (prompt && model.find("NOT DEFINED") == std::string::npos) {
+        const int answer = confirm(common::TrimmedText(model));
+        if (answer == 0) continue;
+        if (answer == 2) prompt = false;
+      }
+    }
+    WriteDevice(database, database.index.entry[position], copies[static_cast<size_t>(i)]);
+  }
+}
+
+void CopyCurveDevices() {
+  ManagerState& m = Manager();
+  common::LoadForm(kCopyForm);
+  int first = HighlightedPosition(), last = HighlightedPosition(), destination = EntryCount() + 1;
+  if (!EditCopyFields(first, last, destination)) return;
+  const int count = EntryCount();
+  if (first < 1 || last < first || last > count || destination < 1 || destination > count + 1) {
+    ShowMessageAndWait(2, "DEVICE NUMBERS MUST LIE WITHIN 1 TO " + std::to_string(count) +
+                              " (DESTINATION UP TO " + std::to_string(count + 1) + "). PRESS ANY KEY: ");
+    return;
+  }
+  const int devices = last - first + 1;
+  if (destination + devices - 1 > kMaxDevices) {
+    ShowMessageAndWait(4, "EXCEEDED MAXIMUM POSSIBLE DEVICES. PRESS ANY KEY: ");
+    return;
+  }
+  if (destination <= count) {
+    common::PrintCentred(2, kMessageRow - 1, "TRYING TO COPY OVER EXISTING DEVICES");
+    const bool proceed = AskOnMessageRow(4, "ARE YOU SURE YOU WANT TO PROCEED WITH COPY? (Y/N) ");
+    common::ClearScreenLine(kMessageRow - 1);
+    if (!proceed) return;
+  }
+  common::PrintCentred(4, kMessageRow, "* CURVES ARE BEING COPIED.  ONE MOMENT PLEASE *");
+  m.HelpFileStale = true;
+  CopyDeviceRange(m.database, first, devices, destination, AskAboutOverwrite);
+  ShowMessageAndWait(4, "COPY OPERATION COMPLETED. PRESS ANY KEY: ");
+}
+
+}  // namespace curvedb

@@ -1,0 +1,259 @@
+// The device list of the manager's main screen: 13 rows of the open database
+// in index order, a highlight moved by the cursor keys, scrolling one entry or
+// one page, and the list's help screen.  Rests on the manager state
+// (manager.h), the file layer and the toolkit's prompts and key reader.
+#include <cmath>
+#include <cstdio>
+
+#include "common/keys.h"
+#include "common/prompts.h"
+#include "curvedb/manager.h"
+#include "machine/machine.h"
+#include "menu/chain_block.h"
+
+namespace curvedb {
+namespace {
+
+constexpr const char* kBogusEntry = "Bogus Entry";
+constexpr const char* kNoComment = "NO COMMENT WAS ENTERED FOR THIS DEVICE";
+constexpr const char* kReadingData = "* ONE MOMENT PLEASE, READING DATA *";
+
+void ShowReading() { common::PrintCentred(4, kMessageRow, kReadingData); }
+
+void ScrollUpOne() {
+  ManagerState& m = Manager();
+  ShowReading();
+  for (int r = kListRows; r >= 2; --r) m.rows[r] = m.rows[r - 1];
+  m.rows[1] = ReadListRow(m.TopEntry - 1);
+  m.TopEntry -= 1;
+  common::ClearScreenLine(kMessageRow);
+}
+
+void ScrollDownOne() {
+  ManagerState& m = Manager();
+  ShowReading();
+  for (int r = 1; r < kListRows; ++r) m.rows[r] = m.rows[r + 1];
+  m.rows[kListRows] = ReadListRow(m.TopEntry + kListRows);
+  m.TopEntry += 1;
+  common::ClearScreenLine(kMessageRow);
+}
+
+void ShowListHelp() {
+  std::array<uint8_t, 4000> saved{};
+  machine::SaveTextScreen(saved);
+  common::DrawDoubleBox(1, 1, 23, 80);
+  common::PrintCentred(3, 3, "SELECT MODEL TO EDIT");
+  static constexpr std::pair<int, const char*> kLines[] = {
+      {5, "    This field contains the  model number of the device currently on screen."},
+      {6, "To view another device, use your arrow keys to scroll the cursor up or down."},
+      {8, "Pressing <ENTER> will allow you to edit the currently highlighted device."},
+      {10, "F2 will display the actual curve.  F3 and F4 will allow you to search for a"},
+      {11, "curve.  F5 allows you to add a curve; F6 allows you to copy a curve; and F7"},
+      {12, "will delete a curve."},
+      {14, "F9 allows you to show the list of curves for a different database file."},
+  };
+  for (const auto& [row, text] : kLines) common::PrintAtColour(0, row, 3, text);
+  common::PrintAtColour(1, 24, 3, "PRESS ANY KEY TO CONTINUE: ");
+  common::GetKey();
+  machine::RestoreTextScreen(saved);
+}
+
+// Moves the highlight up: a row, else a scroll, else a beep.
+void MoveUp() {
+  ManagerState& m = Manager();
+  if (m.CursorRow > 1) m.CursorRow -= 1;
+  else if (m.TopEntry > 1) ScrollUpOne();
+  else common::Beep();
+}
+
+void MoveDown() {
+  ManagerState& m = Manager();
+  const int count = EntryCount();
+  if (m.CursorRow < kListRows) {
+    if (count <= kListRows && m.CursorRow >= count) common::Beep();
+    else m.CursorRow += 1;
+  } else if (m.TopEntry + kListRows <= count) {
+    ScrollDownOne();
+  } else {
+    common::Beep();
+  }
+}
+
+// Acts on one key; false when the key ends the browse.
+bool BrowseKey(int key) {
+  ManagerState& m = Manager();
+  const int count = EntryCount();
+  switch (key) {
+    case common::kKeyUp: case common::kKeyLeft: case 5: case 19:
+      MoveUp();
+      return true;
+    case common::kKeyDown: case common::kKeyRight: case 4: case 24:
+      MoveDown();
+      return true;
+    case common::kKeyPageUp: case '<':
+      if (m.TopEntry == 1) { common::Beep(); return true; }
+      m.TopEntry = std::max(1, m.TopEntry - kListRows);
+      RefillListRows();
+      return true;
+    case common::kKeyPageDown: case '>':
+      if (count <= kListRows || m.TopEntry + kListRows == count + 1) { common::Beep(); return true; }
+      m.TopEntry += kListRows;
+      if (m.TopEntry + kListRows > count) m.TopEntry = count - (kListRows - 1);
+      RefillListRows();
+      return true;
+    case common::kKeyHome: case 20:
+      m.CursorRow = 1;
+      return true;
+    case common::kKeyEnd: case 2:
+      m.CursorRow = std::min(kListRows, count);
+      return true;
+    case 'T': case 't': case common::kKeyCtrlPageUp:
+      m.TopEntry = 1;
+      m.CursorRow = 1;
+      RefillListRows();
+      return true;
+    case 'B': case 'b': case common::kKeyCtrlPageDown:
+      if (count <= kListRows) {
+        m.CursorRow = count;
+      } else {
+        m.TopEntry = count - (kListRows - 1);
+        m.CursorRow = kListRows;
+        RefillListRows();
+      }
+      return true;
+    case common::kKeyF10: case '?':
+      ShowListHelp();
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+int EntryCount() { return Manager().database.index.count; }
+
+int HighlightedPosition() { return Manager().CursorRow + Manager().TopEntry - 1; }
+
+ListRow ReadListRow(int position) {
+  const DeviceIndex& index = Manager().database.index;
+  ListRow row;
+  if (position < 1 || position > kMaxDevices || index.entry[position] <= 0) {
+    row.model = kBogusEntry;
+    return row;
+  }
+  const DeviceRecord record = ReadDevice(Manager().database, index.entry[position]);
+  row.model = common::TrimmedText(std::string_view(record.Model, sizeof record.Model));
+  row.manufacturer = common::TrimmedText(std::string_view(record.Manufacturer, sizeof record.Manufacturer));
+  row.type = record.DeviceType;
+  row.comment = common::TrimmedText(std::string_view(record.Comment, sizeof record.Comment));
+  if (row.comment.empty()) row.comment = kNoComment;
+  row.voltage = record.Voltage;
+  row.rating = static_cast<float>(ListRating(record));
+  return row;
+}
+
+std::string CommaNumber(double value, int width) {
+  if (!std::isfinite(value)) return std::string(static_cast<size_t>(width - 1), ' ') + "%";
+  const double rounded = std::round(value);
+  const bool negative = rounded < 0;
+  std::string digits = std::to_string(static_cast<long long>(std::fabs(rounded) < 9e17 ? std::fabs(rounded) : 9e17));
+  std::string text;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  if (negative) text = "-" + text;
+  if (static_cast<int>(text.size()) < width) text = std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
+  return text;
+}
+
+std::string FormatListRow(int position, const ListRow& row, bool highlighted) {
+  if (row.model == kBogusEntry) return std::string(78, ' ');
+  char number[16];
+  std::snprintf(number, sizeof number, "%4d.", position % 10000);
+  const std::string rating = row.rating == 0 ? "    N/A" : CommaNumber(row.rating, 7);
+  std::string text = std::string(highlighted ? ">" : " ") + " " + number + " " + common::PadToWidth(row.model, 14) +
+                     "   " + common::PadToWidth(row.manufacturer, 16) + "  " +
+                     common::PadToWidth(DeviceTypeName(row.type), 14) + "  " + CommaNumber(row.voltage, 7) + "  " +
+                     rating + (highlighted ? "  <" : "   ");
+  return common::PadToWidth(text, 78);
+}
+
+void RefillListRows() {
+  ManagerState& m = Manager();
+  ShowReading();
+  int r = 1;
+  for (int p = m.TopEntry; p < m.TopEntry + kListRows && p <= kMaxDevices; ++p) {
+    if (m.database.index.entry[p] <= 0) break;
+    m.rows[r++] = ReadListRow(p);
+  }
+  for (; r <= kListRows; ++r) {
+    m.rows[r] = ListRow{};
+    m.rows[r].model = kBogusEntry;
+  }
+  common::ClearScreenLine(kMessageRow);
+}
+
+void ShowListRows() {
+  const ManagerState& m = Manager();
+  for (int r = 1; r <= kListRows; ++r) {
+    const bool highlighted = r == m.CursorRow;
+    common::PrintAtColour(highlighted ? 1 : 0, r + kListFirstRow - 1, 1,
+                          FormatListRow(m.TopEntry + r - 1, m.rows[r], highlighted));
+  }
+  const ListRow& current = m.rows[m.CursorRow];
+  common::PrintAtColour(0, 21, 2, common::PadToWidth(" COMMENT: " + (current.model == kBogusEntry ? "" : current.comment), 78));
+}
+
+void ShowDatabaseHeading() {
+  const ManagerState& m = Manager();
+  common::PrintAtColour(3, 4, 2, common::PadToWidth(" CURVE DATABASE: " + m.CurrentDatabaseName, 40));
+  common::PrintAtColour(3, 4, 52, common::PadToWidth("DEVICES: " + std::to_string(EntryCount()), 20));
+}
+
+std::string BrowseCurveList() {
+  ManagerState& m = Manager();
+  menu::ChainBlock& chain = menu::Chain();
+  chain.Toolkit.KeyCode = 0;
+  RefillListRows();
+  for (;;) {
+    ShowListRows();
+    int key = common::GetKey();
+    while (!BrowseKey(key)) {
+      if (key == common::kKeyEsc) {
+        chain.Toolkit.KeyCode = 1;
+        return "";
+      }
+      if (key == common::kKeyEnter) {
+        chain.Toolkit.KeyCode = 1;
+        return m.rows[m.CursorRow].model;
+      }
+      if (key >= common::kKeyF1 && key < common::kKeyF10) {
+        chain.Toolkit.KeyCode = static_cast<int16_t>(key - common::kKeyF1 + 7);
+        return "";
+      }
+      common::Beep();
+      key = common::GetKey();
+    }
+  }
+}
+
+void ShowMessageAndWait(int colour_index, std::string_view text) {
+  common::ClearScreenLine(kMessageRow);
+  common::Beep();
+  common::PrintCentred(colour_index, kMessageRow, text);
+  common::GetKey();
+  common::ClearScreenLine(kMessageRow);
+}
+
+bool AskOnMessageRow(int colour_index, std::string_view question) {
+  common::ClearScreenLine(kMessageRow);
+  common::Beep();
+  common::PrintCentred(colour_index, kMessageRow, question);
+  const bool yes = common::AskYesNo() == "Y";
+  common::ClearScreenLine(kMessageRow);
+  return yes;
+}
+
+}  // namespace curvedb

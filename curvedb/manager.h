@@ -1,0 +1,123 @@
+// The curve database manager (KESTRA5): the module-wide state of the open
+// database and of its device list, and the routines of the manager's screens
+// (device list, search, add, copy, delete, editing, the database help file).
+// Rests on the curve database file layer (curve_file.h), the screen toolkit
+// (common/) and the chain block; the screens draw only through the toolkit.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "curvedb/curve_file.h"
+
+namespace curvedb {
+
+constexpr int kListRows = 13;      // device list rows 7-19 (list row r at screen row r + 6)
+constexpr int kListFirstRow = 7;
+constexpr int kMessageRow = 25;
+
+// One row of the device list.  A row without a device has the model
+// "Bogus Entry" and shows blank.
+struct ListRow {
+  std::string model;
+  std::string manufacturer;
+  int type = 0;
+  std::string comment;
+  float voltage = 0;
+  float rating = 0;
+};
+
+struct ManagerState {
+  CurveDatabase database;
+  bool database_open = false;
+  std::string CurrentDatabaseName;  // base name, no extension
+  std::string database_path;        // DOS path of NAME.CRV
+  bool HelpFileStale = false;
+  int LastFoundPosition = 1;
+  int CursorRow = 1;
+  int TopEntry = 1;
+  std::array<ListRow, kListRows + 1> rows;  // 1-based
+};
+ManagerState& Manager();
+
+// ---- Program ----------------------------------------------------------------
+// Launch check, tables, the manager, then the hand-over to the master menu.
+[[noreturn]] void StartCurveDatabaseProgram();
+void RunCurveDatabaseManager();
+
+// ---- Device list ---------------------------------------------------------------
+int EntryCount();
+int HighlightedPosition();
+// Reads the device at index position p into a list row.
+ListRow ReadListRow(int position);
+// The 78-character text of a list row (blank for a row without a device).
+std::string FormatListRow(int position, const ListRow& row, bool highlighted);
+// A number in `width` characters with thousands commas, rounded to a whole
+// number ("    480", " 13,800").
+std::string CommaNumber(double value, int width);
+// Browses the list; sets the chain block's KeyCode (1 Esc or Enter, 7-15 F1-F9)
+// and returns the highlighted model for Enter, else "".
+std::string BrowseCurveList();
+void RefillListRows();
+void ShowListRows();
+void ShowDatabaseHeading();
+
+// ---- Messages ---------------------------------------------------------------------
+// Centred on row 25 with a beep; waits for a key; clears the row.
+void ShowMessageAndWait(int colour_index, std::string_view text);
+// Centred on row 25; true for Y.  The row is cleared afterwards.
+bool AskOnMessageRow(int colour_index, std::string_view question);
+
+// ---- Search -------------------------------------------------------------------------
+struct SearchCriteria {
+  int type = 0;
+  std::string model;  // pattern, trailing blanks removed
+  float low_voltage = 0;
+  float high_voltage = 0;
+};
+bool DeviceMatches(const DeviceRecord& record, const SearchCriteria& criteria);
+// Where a match at position p is shown (TopEntry, CursorRow) for a list of
+// `count` devices.
+void PlaceFoundPosition(int position, int count, int& top_entry, int& cursor_row);
+void NewDeviceSearch();
+void SearchAgain();
+// Runs the search with the options record's criteria from LastFoundPosition.
+void RunDeviceSearch();
+
+// ---- Add, copy, delete ----------------------------------------------------------
+// True when a device was added (at the highlighted position).
+bool AddCurveDevice();
+void DeleteCurveDevice();
+void CopyCurveDevices();
+// Copies `count` devices from position `source` to position `destination`
+// (growing the list where the destination passes its end).  `confirm` is
+// asked before a device not "NOT DEFINED" is overwritten; it returns 1 to
+// overwrite, 0 to skip, 2 to overwrite this and every later one.
+using OverwriteQuestion = int (*)(const std::string& model);
+void CopyDeviceRange(CurveDatabase& database, int source, int count, int destination,
+                     OverwriteQuestion confirm);
+
+// ---- Editing ---------------------------------------------------------------------------
+void EditCurveDevice(int position);
+// Sorts each band of the listed bands by current, empty points last; false
+// when a band does not rise in current with falling time.
+bool SortCurveBandPoints(DeviceRecord& record, std::span<const int> bands);
+void ReportImproperPointOrder();
+
+// ---- Help file and search directories ----------------------------------------------
+std::vector<std::string> DatabaseHelpLines(const CurveDatabase& database);
+void WriteDatabaseHelpFile();
+// Base name of the first file of the extension in the search directories, ""
+// when none; `directories` gets the four directories searched.
+std::string FindFilesInSearchDirectories(std::string_view extension,
+                                         std::array<std::string, 4>& directories);
+// Path of NAME.CRV in the search directories; "" when not found.
+std::string LocateDatabaseFile(std::string_view name);
+// Rewrites the help file when stale and closes the database (index written back).
+bool DatabaseHelpFileMissing(std::string_view database_path);
+void LeaveOpenDatabase();
+
+}  // namespace curvedb
