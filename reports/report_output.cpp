@@ -15,15 +15,6 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kFormFeed = '\x0C';
 
-template <size_t N>
-std::string Stored(const char (&field)[N]) {
-  return std::string(field, N);
-}
-template <size_t N>
-std::string Trimmed(const char (&field)[N]) {
-  return common::TrimmedText(Stored(field));
-}
-
 std::string BlankLine() { return std::string(kReportLineWidth, ' '); }
 
 // The first-page title of a report kind.
@@ -111,23 +102,32 @@ std::string RightAligned(std::string line, std::string_view text) {
   return line;
 }
 
+std::string StoredField(const char* field, size_t width) {
+  std::string text(field, width);
+  for (char& c : text)
+    if (c == '\0') c = ' ';
+  return text;
+}
+
+std::string TrimmedField(const char* field, size_t width) { return common::TrimmedText(StoredField(field, width)); }
+
 std::string NumberWithBlank(long value) {
   return value < 0 ? std::to_string(value) : " " + std::to_string(value);
 }
 
 std::vector<HeaderLine> FullHeaderLines(int kind, int page, const HeaderTexts& texts) {
   const project::GeneralProjectRecord& g = texts.general;
-  std::string date = Trimmed(g.ProjectDate);
+  std::string date = TrimmedField(g.ProjectDate);
   if (date.empty()) date = texts.today;
   const HeaderLine blank{"", true};
   std::vector<HeaderLine> lines;
   lines.push_back({RightAligned(BlankLine(), "PAGE" + NumberWithBlank(page))});
   lines.push_back(blank);
-  lines.push_back({LabelledLine(texts.firm[0], "PROJECT:", Trimmed(g.ProjectName))});
-  lines.push_back({LabelledLine(texts.firm[1], "CLIENT:", Trimmed(g.ClientName))});
+  lines.push_back({LabelledLine(texts.firm[0], "PROJECT:", TrimmedField(g.ProjectName))});
+  lines.push_back({LabelledLine(texts.firm[1], "CLIENT:", TrimmedField(g.ClientName))});
   lines.push_back({LabelledLine(texts.firm[2], "DATE:", date)});
   lines.push_back(blank);
-  lines.push_back({LabelledLine(std::string(kReportBannerText), "DESIGNER:", Trimmed(g.ProjectDesigner))});
+  lines.push_back({LabelledLine(std::string(kReportBannerText), "DESIGNER:", TrimmedField(g.ProjectDesigner))});
   lines.push_back(blank);
   lines.push_back(blank);
   // The title line holds the margin even when the title is empty.
@@ -146,7 +146,7 @@ std::vector<HeaderLine> ContinuationHeaderLines(int kind, int page, const Header
   lines.push_back({firm.substr(0, kReportLineWidth)});
   std::string page_text = "PAGE" + NumberWithBlank(page);
   if (page_text.size() < 27) page_text = std::string(27 - page_text.size(), ' ') + page_text;
-  lines.push_back({Stored(texts.general.ProjectName) + std::string(11, ' ') + Stored(texts.general.ProjectDate) +
+  lines.push_back({StoredField(texts.general.ProjectName) + std::string(11, ' ') + StoredField(texts.general.ProjectDate) +
                    page_text});
   const std::string title = StarredTitle(kind, texts.library_database);
   if (!title.empty()) lines.push_back({title});

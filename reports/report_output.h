@@ -65,6 +65,19 @@ struct HeaderTexts {
 void PlaceText(std::string& line, int column, std::string_view text);
 // `text` placed so that it ends in column 78 of a blank 78-character line.
 std::string RightAligned(std::string line, std::string_view text);
+// A fixed-width record text as stored, zero bytes (of a damaged or never
+// written record) read as blanks; TrimmedField also drops the outer blanks.
+std::string StoredField(const char* field, size_t width);
+std::string TrimmedField(const char* field, size_t width);
+template <size_t N>
+std::string StoredField(const char (&field)[N]) {
+  return StoredField(field, N);
+}
+template <size_t N>
+std::string TrimmedField(const char (&field)[N]) {
+  return TrimmedField(field, N);
+}
+
 // A number as BASIC's STR$ prints a non-negative integer: " 12".
 std::string NumberWithBlank(long value);
 

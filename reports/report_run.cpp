@@ -22,11 +22,6 @@ namespace {
 
 constexpr const char* kScreenReportFile = "KESTRA.RPT";
 
-template <size_t N>
-std::string TrimmedField(const char (&field)[N]) {
-  return common::TrimmedText(std::string_view(field, N));
-}
-
 void ClearMessageRows() {
   common::PrintAtColour(0, 23, 1, std::string(80, ' '));
   common::PrintAtColour(0, 24, 1, std::string(80, ' '));
@@ -152,8 +147,8 @@ void RunReports() {
     }
   }
   if (Selected(o.LibraryReportFlag)) {
-    PrintLibraryReport(destination, margin, status, common::TrimmedText(std::string_view(o.LibraryLowModel, 16)),
-                       common::TrimmedText(std::string_view(o.LibraryHighModel, 16)), run.library_database);
+    PrintLibraryReport(destination, margin, status, TrimmedField(o.LibraryLowModel),
+                       TrimmedField(o.LibraryHighModel), run.library_database);
     if (status == kReportAborted) {
       CloseProjectFile();
       CloseOutput();

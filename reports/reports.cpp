@@ -22,11 +22,6 @@ namespace {
 
 using ProjectBytes = std::array<uint8_t, project::kProjectRecordLength>;
 
-template <size_t N>
-std::string Trimmed(const char (&field)[N]) {
-  return common::TrimmedText(std::string_view(field, N));
-}
-
 std::string Upper(std::string_view text) {
   std::string upper(text);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -56,13 +51,13 @@ project::DrawingRecord ReadDrawing(int number) {
 }
 
 bool SlotUsed(const project::DeviceSlot& slot) {
-  return slot.CurveRecordNumber != 0 && !Trimmed(slot.DeviceId).empty();
+  return slot.CurveRecordNumber != 0 && !TrimmedField(slot.DeviceId).empty();
 }
 
 // The database a slot names: its own, else the project's default.
 std::string SlotDatabase(const project::DeviceSlot& slot) {
-  const std::string own = Trimmed(slot.CurveFileName);
-  return own.empty() ? Trimmed(Run().general.DefaultCurveDatabase) : own;
+  const std::string own = TrimmedField(slot.CurveFileName);
+  return own.empty() ? TrimmedField(Run().general.DefaultCurveDatabase) : own;
 }
 
 std::string MissingDatabaseLine(const std::string& database) {
@@ -112,9 +107,9 @@ bool ValueRows(int& status, int& count, std::string_view indent, char letter, co
 }
 
 std::string SlotSummaryLine(int s, const project::DeviceSlot& slot) {
-  return "   " + RightColumn(std::to_string(s + 1), 2) + "  " + Column(Trimmed(slot.DeviceId), 15) +
+  return "   " + RightColumn(std::to_string(s + 1), 2) + "  " + Column(TrimmedField(slot.DeviceId), 15) +
          Column(SlotDatabase(slot), 11) + Column(curvedb::DeviceTypeName(slot.DeviceType), 16) +
-         Trimmed(slot.LabelText);
+         TrimmedField(slot.LabelText);
 }
 
 bool DrawingSummary(int& status, int& count) {
@@ -127,7 +122,7 @@ bool DrawingSummary(int& status, int& count) {
     const project::DrawingRecord drawing = ReadDrawing(d);
     int used = 0;
     for (const project::DeviceSlot& slot : drawing.Slot) used += SlotUsed(slot) ? 1 : 0;
-    const std::string line = RightColumn(std::to_string(d), 3) + "  " + Column(Trimmed(drawing.DrawingTitle), 15) +
+    const std::string line = RightColumn(std::to_string(d), 3) + "  " + Column(TrimmedField(drawing.DrawingTitle), 15) +
                              Column(ValueText(drawing.DrawingVoltage), 10) + std::to_string(used);
     if (!ReportLine(status, count, line)) return false;
     for (int s = 0; s < project::kSlotCount; ++s)
@@ -141,14 +136,14 @@ bool DrawingSummary(int& status, int& count) {
 bool SlotDetails(int& status, int& count, int s, const project::DeviceSlot& slot) {
   const std::string database = SlotDatabase(slot);
   if (!ReportLine(status, count,
-                  "  DEVICE" + NumberWithBlank(s + 1) + ": " + Trimmed(slot.DeviceId) + " (" + database + ".CRV)  " +
+                  "  DEVICE" + NumberWithBlank(s + 1) + ": " + TrimmedField(slot.DeviceId) + " (" + database + ".CRV)  " +
                       std::string(curvedb::DeviceTypeName(slot.DeviceType))))
     return false;
   curvedb::DeviceRecord device{};
   std::string problem;
   if (ReadSlotDevice(database, slot.CurveRecordNumber, device, problem)) {
     if (!ReportLines(status, count,
-                     {"    MANUFACTURER: " + Trimmed(device.Manufacturer) + "   COMMENT: " + Trimmed(device.Comment),
+                     {"    MANUFACTURER: " + TrimmedField(device.Manufacturer) + "   COMMENT: " + TrimmedField(device.Comment),
                       "    RATED VOLTAGE: " + ValueText(device.Voltage) + "   RATING: " + curvedb::ListRatingText(device)}))
       return false;
   } else if (!ReportLine(status, count, "    " + problem)) {
@@ -156,7 +151,7 @@ bool SlotDetails(int& status, int& count, int s, const project::DeviceSlot& slot
   }
   const std::string scaling = slot.VoltageScaling == 1 ? "YES" : "NO";
   if (!ReportLines(status, count,
-                   {"    TAG: " + Column(Trimmed(slot.LabelText), 15) + "VOLTAGE SCALING: " + scaling,
+                   {"    TAG: " + Column(TrimmedField(slot.LabelText), 15) + "VOLTAGE SCALING: " + scaling,
                     "    MELT I2T: " + Column(ValueText(slot.MeltI2t), 14) + "CLEAR I2T: " + ValueText(slot.ClearI2t)}))
     return false;
   if (!ValueRows(status, count, "    ", 'O', slot.OptionValues, project::kSlotValues)) return false;
@@ -176,7 +171,7 @@ bool DeviceSettings(int& status, int& count) {
                                ValueText(drawing.MaxCurrent) + " A   TIME: " + ValueText(drawing.MinTime) + " TO " +
                                ValueText(drawing.MaxTime) + " S   SCALE: X" + std::to_string(drawing.CurrentMultiplier);
     if (!ReportLines(status, count,
-                     {"DRAWING" + NumberWithBlank(d) + ": " + Trimmed(drawing.DrawingTitle) +
+                     {"DRAWING" + NumberWithBlank(d) + ": " + TrimmedField(drawing.DrawingTitle) +
                           "   VOLTAGE: " + ValueText(drawing.DrawingVoltage),
                       limits, ""}))
       return false;
@@ -193,7 +188,7 @@ bool DeviceSettings(int& status, int& count) {
 }
 
 std::string LibrarySummaryLine(const curvedb::DeviceRecord& device) {
-  return Column(Trimmed(device.Model), 15) + Column(Trimmed(device.Manufacturer), 17) +
+  return Column(TrimmedField(device.Model), 15) + Column(TrimmedField(device.Manufacturer), 17) +
          Column(curvedb::DeviceTypeName(device.DeviceType), 16) + Column(ValueText(device.Voltage), 10) +
          curvedb::ListRatingText(device);
 }
@@ -205,13 +200,13 @@ bool LibraryDetails(int& status, int& count, const curvedb::DeviceRecord& device
       if (device.CurveCurrent[p][b] < 1e20f && !(device.CurveCurrent[p][b] == 0 && device.CurveTime[p][b] == 0))
         ++points[b];
   if (!ReportLines(status, count,
-                   {"MODEL: " + Column(Trimmed(device.Model), 15) + "MANUFACTURER: " + Trimmed(device.Manufacturer),
+                   {"MODEL: " + Column(TrimmedField(device.Model), 15) + "MANUFACTURER: " + TrimmedField(device.Manufacturer),
                     "  TYPE: " + Column(curvedb::DeviceTypeName(device.DeviceType), 16) +
                         "VOLTAGE: " + Column(ValueText(device.Voltage), 10) +
                         "RATING: " + curvedb::ListRatingText(device),
-                    "  COMMENT: " + Trimmed(device.Comment),
+                    "  COMMENT: " + TrimmedField(device.Comment),
                     "  MELT I2T: " + Column(ValueText(device.MeltI2t), 14) + "CLEAR I2T: " + ValueText(device.ClearI2t),
-                    "  TEXTS: " + Trimmed(device.Text1) + " / " + Trimmed(device.Text2) + " / " + Trimmed(device.Text3),
+                    "  TEXTS: " + TrimmedField(device.Text1) + " / " + TrimmedField(device.Text2) + " / " + TrimmedField(device.Text3),
                     "  CURVE POINTS: MINIMUM MELT" + NumberWithBlank(points[0]) + "   TOTAL CLEAR" +
                         NumberWithBlank(points[1]) + "   AVERAGE MELT" + NumberWithBlank(points[2])}))
     return false;
@@ -242,7 +237,7 @@ bool LibraryDevices(int& status, int& count, bool detailed, const std::string& l
     std::array<uint8_t, curvedb::kCurveRecordLength> bytes{};
     machine::ReadRecord(file, index.entry[static_cast<size_t>(position)], bytes);
     const curvedb::DeviceRecord device = curvedb::DecodeDeviceRecord(bytes);
-    if (!ModelInRange(Trimmed(device.Model), low, high)) continue;
+    if (!ModelInRange(TrimmedField(device.Model), low, high)) continue;
     ++listed;
     ok = detailed ? LibraryDetails(status, count, device) : ReportLine(status, count, LibrarySummaryLine(device));
   }
@@ -290,17 +285,17 @@ void PrintGeneralDataReport(int& destination, std::string_view margin, int& stat
   PrintPageHeader(status, margin, count);
   const project::GeneralProjectRecord& g = Run().general;
   ReportLines(status, count,
-              {"PROJECT NAME:           " + Trimmed(g.ProjectName),
-               "PROJECT LOCATION:       " + Trimmed(g.ProjectLocation),
-               "PROJECT DESIGNER:       " + Trimmed(g.ProjectDesigner),
-               "PROJECT DATE:           " + Trimmed(g.ProjectDate), "",
-               "CLIENT NAME:            " + Trimmed(g.ClientName),
-               "CLIENT ADDRESS:         " + Trimmed(g.ClientAddress),
-               "CLIENT CITY:            " + Trimmed(g.ClientCity),
-               "CLIENT PHONE:           " + Trimmed(g.ClientPhone), "",
-               "COMMENT:                ", "  " + Trimmed(g.ProjectComment), "",
-               "DEFAULT CURVE DATABASE: " + Trimmed(g.DefaultCurveDatabase),
-               "PROJECT DIRECTORY:      " + Trimmed(g.ProjectDirectory),
+              {"PROJECT NAME:           " + TrimmedField(g.ProjectName),
+               "PROJECT LOCATION:       " + TrimmedField(g.ProjectLocation),
+               "PROJECT DESIGNER:       " + TrimmedField(g.ProjectDesigner),
+               "PROJECT DATE:           " + TrimmedField(g.ProjectDate), "",
+               "CLIENT NAME:            " + TrimmedField(g.ClientName),
+               "CLIENT ADDRESS:         " + TrimmedField(g.ClientAddress),
+               "CLIENT CITY:            " + TrimmedField(g.ClientCity),
+               "CLIENT PHONE:           " + TrimmedField(g.ClientPhone), "",
+               "COMMENT:                ", "  " + TrimmedField(g.ProjectComment), "",
+               "DEFAULT CURVE DATABASE: " + TrimmedField(g.DefaultCurveDatabase),
+               "PROJECT DIRECTORY:      " + TrimmedField(g.ProjectDirectory),
                "NUMBER OF DRAWINGS:     " + std::to_string(DrawingsInProject())});
 }
 

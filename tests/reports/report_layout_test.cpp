@@ -60,6 +60,11 @@ TEST(PageHeader, EmptyDateAndTitles) {
   reports::HeaderTexts texts = Texts();
   SetField(texts.general.ProjectDate, "");
   EXPECT_EQ(reports::FullHeaderLines(2, 1, texts)[4].text.substr(68), "12-31-2026");
+  // A never written record's zero bytes read as blanks.
+  reports::HeaderTexts zeroed = texts;
+  std::memset(zeroed.general.ProjectDate, 0, sizeof zeroed.general.ProjectDate);
+  EXPECT_EQ(reports::FullHeaderLines(2, 1, zeroed)[4].text.substr(68), "12-31-2026");
+  EXPECT_EQ(reports::ContinuationHeaderLines(2, 1, zeroed)[2].text.find('\0'), std::string::npos);
   const auto more = reports::ContinuationHeaderLines(2, 7, texts);
   ASSERT_EQ(more.size(), 5u);
   EXPECT_EQ(more[0].text, "****** SELECTIVE COORDINATION PROGRAM BY " + std::string(reports::kReportMakerText) +
