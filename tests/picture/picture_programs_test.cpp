@@ -1,7 +1,7 @@
 // The two picture programs as processes: KESTRA4P reads the screen its parent
 // drew in the shared machine memory, and what it writes is read by ImageMagick
 // and Pillow; its exit codes on a bad path and a full disk; KESTRAV's start
-// message.
+// message, its own console host, and a picture shown under the headless host.
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <fstream>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -166,6 +167,68 @@ TEST(Viewer, WithoutArgumentPrintsTheStartMessage) {
   EXPECT_EQ(outcome.output,
             "\nERROR: TO RUN THE KESTRA PROGRAM YOU MUST TYPE THE FOLLOWING COMMAND:\n\n\tKESTRA <ENTER>\n");
   EXPECT_EQ(outcome.exit_code, 1);
+}
+
+// A picture written in process on drive C: of `directory`; the drawn pixels
+// and DAC are left in `pixels` and `dac`.
+void WritePicture(const std::filesystem::path& directory, std::vector<uint8_t>& pixels, uint8_t (&dac)[256][3]) {
+  machine::ResetMemoryForTesting();
+  machine::MapDrive('C', directory.string());
+  machine::SetCurrentDrive(2);
+  picture_test::DrawTestScreen(machine::Memory().video);
+  pixels.assign(machine::Memory().video.pixels, machine::Memory().video.pixels + sizeof machine::Memory().video.pixels);
+  std::memcpy(dac, machine::Memory().video.dac, sizeof dac);
+  picture::ResetDisplayState();
+  picture::SelectDisplayType(18, 0, 0);
+  ASSERT_EQ(picture::WriteScreenPcx("C:\\PIC.PCX"), 0);
+  machine::ResetMemoryForTesting();
+}
+
+TEST(Viewer, ShowsThePictureUnderTheHeadlessHostUntilAKey) {
+  TempDirectory directory;
+  std::vector<uint8_t> pixels;
+  uint8_t dac[256][3];
+  WritePicture(directory.path, pixels, dac);
+  std::ofstream(directory.path / "view.keys") << "snap shown\nkey Enter\nend 0\n";
+  Outcome outcome = RunCommand("env -u KESTRA_MACHINE_FD sh -c 'cd " + directory.path.string() + " && " +
+                               Program("kestra") + " --headless --script view.keys --snapshots . -- kestrav PIC.PCX'");
+  ASSERT_EQ(outcome.exit_code, 0) << outcome.output;
+  ASSERT_TRUE(std::filesystem::exists(directory.path / "shown.png"));
+  // A picture that cannot be shown ends the viewer at once with the result
+  // (2, file not found), without waiting for a key.
+  std::ofstream(directory.path / "none.keys") << "end 2\n";
+  Outcome missing = RunCommand("env -u KESTRA_MACHINE_FD sh -c 'cd " + directory.path.string() + " && " +
+                               Program("kestra") + " --headless --script none.keys --snapshots . -- kestrav NONE.PCX'");
+  EXPECT_EQ(missing.exit_code, 0) << missing.output;
+  if (!ToolPresent("/usr/bin/python3 -c 'import PIL'")) GTEST_SKIP() << "Pillow is not installed: the snapshot is not compared";
+  const std::filesystem::path rgb = directory.path / "shown.rgb";
+  Outcome pillow = RunCommand("/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                              "open(sys.argv[2], 'wb').write(Image.open(sys.argv[1]).convert('RGB').tobytes())\" " +
+                              (directory.path / "shown.png").string() + " " + rgb.string());
+  ASSERT_EQ(pillow.exit_code, 0) << pillow.output;
+  // The snapshot shows each pixel in its DAC colour (6 bits widened to 8).
+  std::vector<uint8_t> shown = picture_test::ReadHostFile(rgb);
+  ASSERT_EQ(shown.size(), pixels.size() * 3);
+  size_t wrong = 0;
+  for (size_t i = 0; i < pixels.size(); ++i)
+    for (int c = 0; c < 3; ++c) {
+      uint8_t v = dac[pixels[i]][c];
+      if (shown[i * 3 + c] != ((v << 2) | (v >> 4))) ++wrong;
+    }
+  EXPECT_EQ(wrong, 0u);
+}
+
+TEST(Viewer, StartedByHandItRunsUnderItsOwnConsoleHost) {
+  TempDirectory directory;
+  std::vector<uint8_t> pixels;
+  uint8_t dac[256][3];
+  WritePicture(directory.path, pixels, dac);
+  // Without a display the host it starts says so and ends: the message is
+  // the host's, not the viewer's.
+  Outcome outcome = RunCommand("env -u KESTRA_MACHINE_FD -u DISPLAY -u WAYLAND_DISPLAY sh -c 'cd " +
+                               directory.path.string() + " && " + Program("kestrav") + " PIC.PCX'");
+  EXPECT_NE(outcome.exit_code, 0);
+  EXPECT_EQ(outcome.output.rfind("kestra:", 0), 0u) << outcome.output;
 }
 
 }  // namespace
