@@ -44,6 +44,33 @@ TEST_F(PcxHeaderTest, Type18HeaderFieldsAndDacPalette) {
   EXPECT_EQ(0, std::memcmp(bytes, again, sizeof bytes));
 }
 
+TEST(PcxHeaderCodec, DecodesEveryFieldAtItsOffset) {
+  uint8_t bytes[picture::kPcxHeaderBytes];
+  for (int i = 0; i < picture::kPcxHeaderBytes; ++i) bytes[i] = static_cast<uint8_t>(i + 1);
+  picture::PcxHeader header = picture::DecodePcxHeader(bytes);
+  EXPECT_EQ(header.manufacturer, 1);
+  EXPECT_EQ(header.version, 2);
+  EXPECT_EQ(header.encoding, 3);
+  EXPECT_EQ(header.bits_per_pixel, 4);
+  EXPECT_EQ(header.x_min, 0x0605);
+  EXPECT_EQ(header.y_min, 0x0807);
+  EXPECT_EQ(header.x_max, 0x0A09);
+  EXPECT_EQ(header.y_max, 0x0C0B);
+  EXPECT_EQ(header.horizontal_resolution, 0x0E0D);
+  EXPECT_EQ(header.vertical_resolution, 0x100F);
+  EXPECT_EQ(header.palette[0], 17);
+  EXPECT_EQ(header.palette[47], 64);
+  EXPECT_EQ(header.reserved, 65);
+  EXPECT_EQ(header.planes, 66);
+  EXPECT_EQ(header.bytes_per_line, 0x4443);
+  EXPECT_EQ(header.palette_information, 0x4645);
+  EXPECT_EQ(header.filler[0], 71);
+  EXPECT_EQ(header.filler[57], 128);
+  uint8_t again[picture::kPcxHeaderBytes];
+  picture::EncodePcxHeader(header, again);
+  EXPECT_EQ(0, std::memcmp(bytes, again, sizeof bytes));
+}
+
 TEST_F(PcxHeaderTest, PaletteRulesOfTheOtherTypes) {
   // 13-16: the palette register table read as rgbRGB.
   for (int type : {13, 14, 16}) {
