@@ -228,7 +228,7 @@ bool ReportLine(int& status, int& line_count, std::string_view text) {
   if (text.empty()) {
     PrintBlankLine();
   } else {
-    WriteReportLine(text);
+    WriteReportLine(text.substr(0, kReportLineWidth));
   }
   ++line_count;
   NextLineCheckPage(status, Run().margin, line_count);

@@ -110,8 +110,8 @@ void WriteReportText(std::string_view text);
 // margin + text + CR LF.
 void WriteReportLine(std::string_view text);
 
-// A report's line writer: writes margin + text + CR LF ("" writes an empty
-// line), counts it and checks the page.  False once the user pressed Esc.
+// A report's line writer: writes margin + text (cut to 78 characters) +
+// CR LF ("" writes an empty line), counts it and checks the page.  False once the user pressed Esc.
 bool ReportLine(int& status, int& line_count, std::string_view text);
 
 }  // namespace reports

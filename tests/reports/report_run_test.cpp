@@ -100,7 +100,8 @@ class ReportRunTest : public ::testing::Test {
     curvedb::CurveDatabase db = curvedb::OpenCurveDatabase("D:\\FUSES.CRV");
     curvedb::DeviceRecord device = curvedb::ReadDevice(db, 4);
     SetField(device.Model, "JKS-100");
-    SetField(device.Manufacturer, "MAKER ONE");
+    SetField(device.Manufacturer, "MAKER ONE COMPNY");
+    SetField(device.Comment, std::string(34, 'C'));  // makes the longest detail line
     curvedb::WriteDevice(db, 4, device);
     curvedb::LeaveCurveDatabase(db);
   }
