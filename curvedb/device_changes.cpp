@@ -99,6 +99,7 @@ void CopyDeviceRange(CurveDatabase& database, int source, int count, int destina
 void CopyCurveDevices() {
   ManagerState& m = Manager();
   common::LoadForm(kCopyForm);
+  common::ShowTitleBanner();
   int first = HighlightedPosition(), last = HighlightedPosition(), destination = EntryCount() + 1;
   if (!EditCopyFields(first, last, destination)) return;
   const int count = EntryCount();

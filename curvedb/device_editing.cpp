@@ -251,6 +251,7 @@ void StoreText(char* field, int width, std::string_view text) {
 void LoadEditForm(EditState& s, const EditLayout& layout) {
   if (s.record.DeviceType < 1 || s.record.DeviceType > 9) s.record.DeviceType = 1;
   common::LoadForm(kFirstEditForm + s.record.DeviceType);
+  common::ShowTitleBanner();
   if (s.record.DeviceType == 1) {
     // The superscript 2 of the two I2t labels (a drawing code inside a form line).
     common::PrintAtColour(0, 11, 9, "\xFD");

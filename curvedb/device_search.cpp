@@ -121,6 +121,7 @@ void RunDeviceSearch() {
 void NewDeviceSearch() {
   Manager().LastFoundPosition = 1;
   common::LoadForm(kSearchForm);
+  common::ShowTitleBanner();
   common::OptionsRecord options{};
   common::ReadOptionsRecord(options);
   if (!EditSearchCriteria(options)) return;

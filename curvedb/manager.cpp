@@ -126,6 +126,7 @@ void ConfigureGraph() {
   common::OptionsRecord options{};
   common::ReadOptionsRecord(options);
   common::LoadForm(kGraphForm);
+  common::ShowTitleBanner();
   int16_t* integers[3] = {&options.GridDivisions, &options.GridLineType, &options.AmpereScaleFactor};
   float* reals[4] = {&options.AxisMinCurrent, &options.AxisMaxCurrent, &options.AxisMinTime, &options.AxisMaxTime};
   for (int f = 1; f <= 3; ++f) common::ShowFieldValue(f, common::FieldNumberText(f, *integers[f - 1]));
