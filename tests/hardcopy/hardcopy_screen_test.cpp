@@ -1,0 +1,68 @@
+// Screen test: KESTRA4 under the headless console host on a fixture project
+// with an options file that sends drawing 1 to an EPS file; the file must be
+// a PostScript program that Ghostscript runs without error (when installed).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "common/options_record.h"
+#include "project/project_file.h"
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteBytes(const std::filesystem::path& path, const uint8_t* bytes, size_t size, bool append) {
+  std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+  out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+}
+
+TEST(HardcopyScreens, EpsRunThenMissingMenuProgram) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kestra-hardcopy-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(dir / "data");
+  std::filesystem::create_directories(dir / "empty");
+  uint8_t record[project::kProjectRecordLength];
+  const std::filesystem::path kpj = dir / "data" / "PLANT.KPJ";
+  project::EncodeGeneralProjectRecord(project::NewGeneralProjectRecord("01-02-2024", "D:\\"), record);
+  WriteBytes(kpj, record, sizeof record, false);
+  project::EncodeCoverPageRecord(project::NewCoverPageRecord(), record);
+  for (int r = 2; r <= 4; ++r) WriteBytes(kpj, record, sizeof record, true);
+  project::EncodeDrawingRecord(project::NewDrawingRecord(1), record);
+  WriteBytes(kpj, record, sizeof record, true);
+  common::OptionsRecord options = common::DefaultOptionsRecord();
+  options.OutputDestination = 3;
+  options.PlotFormat = 9;
+  options.DrawingSelection[0] = 1;
+  uint8_t option_bytes[common::kOptionsRecordLength];
+  common::EncodeOptionsRecord(options, option_bytes);
+  WriteBytes(dir / "KESTRA.OPT", option_bytes, sizeof option_bytes, false);
+
+  const std::string command = "cd '" + dir.string() + "' && '" KESTRA_PROGRAM_DIR "/kestra' --headless --script '" +
+                              std::string(KESTRA_SCRIPT_DIR) + "/eps_run.keys' --snapshots '" + dir.string() +
+                              "' --drive 'D=" + (dir / "data").string() + "' --drive 'K=" + (dir / "empty").string() +
+                              "' --project 'D:\\PLANT' -- kestra4 > '" + (dir / "log.txt").string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(status, 0) << ReadText(dir / "log.txt");
+  const std::filesystem::path eps = dir / "data" / "PLANT1.EPS";
+  ASSERT_TRUE(std::filesystem::exists(eps)) << ReadText(dir / "log.txt");
+  EXPECT_EQ(ReadText(eps).rfind("%!PS-Adobe-3.0 EPSF-3.0", 0), 0u);
+  if (std::system("command -v gs > /dev/null 2>&1") == 0) {
+    const std::string gs = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage '" + eps.string() + "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(gs.c_str()), 0);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
+}  // namespace
