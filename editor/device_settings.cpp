@@ -113,11 +113,13 @@ void ShowI2tComparison(int slot) {
   const std::string bottom = std::string(" \xC8") + std::string(74, '\xCD') + "\xBC";
   int row = 7;
   common::PrintAtColour(2, row, 1, bottom);
+  // The sides stand in the columns of the bottom edge's corners (2 and 77),
+  // so that the box closes.
   for (const std::string& line : lines) {
-    common::PrintAtColour(0, row, 4, std::string(74, ' '));
-    common::PrintAtColour(3, row, 5, line.substr(0, 73));
-    common::PrintAtColour(2, row, 3, "\xBA");
-    common::PrintAtColour(2, row, 78, "\xBA");
+    common::PrintAtColour(0, row, 3, std::string(74, ' '));
+    common::PrintAtColour(3, row, 5, line.substr(0, 72));
+    common::PrintAtColour(2, row, 2, "\xBA");
+    common::PrintAtColour(2, row, 77, "\xBA");
     ++row;
     common::PrintAtColour(2, row, 1, bottom);
   }

@@ -127,13 +127,16 @@ void EditDrawingField(int field) {
   RedrawTags();
 }
 
-// Picks the device named in a slot's model field.  Returns true when the
-// screen must be rebuilt.
-bool PickDevice(int slot) {
+// Picks the device named in a slot's model field (a blank one empties the
+// slot).  Returns true when the screen must be rebuilt; `taken` tells whether
+// the slot now holds what the field names.
+bool PickDevice(int slot, bool& taken) {
   menu::ChainBlock& chain = menu::Chain();
   project::DeviceSlot& device = SlotRecord(slot);
   const std::string model = Trimmed(device.DeviceId);
+  taken = false;
   if (model.empty()) {
+    taken = true;
     ClearSlotDevice(device);
     DrawGraph();
     return false;
@@ -150,6 +153,7 @@ bool PickDevice(int slot) {
     return false;
   }
   TakeDeviceIntoSlot(device, number, record);
+  taken = true;
   std::copy(device.SettingValues, device.SettingValues + project::kSlotValues, chain.Plot.S);
   std::copy(device.OptionValues, device.OptionValues + project::kSlotValues, chain.Plot.O);
   State().PendingSlot = slot;
@@ -181,7 +185,7 @@ bool EditSlotFields(int field, bool draw_panel) {
       common::ShowFieldValue(field + 1, "");
     }
     model_field = 0;
-    if (!name.empty() && chain.ScreenAction == common::kExitMove) {
+    if (!name.empty() && chain.ScreenAction == common::kExitMove && t.FieldMoveDirection == common::kMoveNext) {
       model_field = field + 1;
       t.CurrentField = static_cast<int16_t>(model_field);
     }
@@ -196,7 +200,10 @@ bool EditSlotFields(int field, bool draw_panel) {
     machine::SetFixedText(device.DeviceId, id);
     if (t.FieldChanged == 1 || id != old) {
       const int exit_code = chain.ScreenAction;
-      rebuild = PickDevice(slot);
+      bool taken = false;
+      rebuild = PickDevice(slot, taken);
+      // A model that could not be taken leaves the slot as it was, its id too.
+      if (!taken) machine::SetFixedText(device.DeviceId, old);
       chain.ScreenAction = static_cast<int16_t>(exit_code);
     }
   }

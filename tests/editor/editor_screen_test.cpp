@@ -1,0 +1,105 @@
+// Screen tests of the editor: kestra2 runs under the headless host with a key
+// script on a fixture project and curve database in a temporary directory
+// (drive C:).  The program drive K: is a directory of its own holding the
+// editor, the form and help files and a stand-in master menu that ends the
+// run, so each script ends where the editor hands over.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class EditorScreens : public editor_test::MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    const fs::path prog = root_ / "prog";
+    fs::create_directories(prog);
+    // The DOS file system passes over symbolic links: the data files are copied.
+    fs::create_symlink(fs::path(KESTRA_PROGRAM_DIR) / "kestra2", prog / "kestra2");
+    for (const char* name : {"KESTRA.FRM", "KESTRA.HLP", "KEYHELP.HLP"}) {
+      fs::copy_file(fs::path(KESTRA_PROGRAM_DIR) / name, prog / name);
+    }
+    std::ofstream(prog / "kestra1") << "#!/bin/sh\nexit 0\n";
+    fs::permissions(prog / "kestra1", fs::perms::owner_all);
+    editor_test::WriteDatabase("C:\\TESTDB.CRV", {editor_test::Fuse("FUSE100", 100, 10, 30),
+                                                  editor_test::Fuse("FUSE200", 200, 25, 80)});
+  }
+
+  // Runs the editor with a script; returns the host's exit status (0 = every
+  // check held) and leaves the log in log_.
+  int RunScript(const std::string& script) {
+    const std::string command = "cd '" + root_.string() + "' && '" KESTRA_PROGRAM_DIR "/kestra' --headless --script '" +
+                                std::string(KESTRA_SCRIPT_DIR) + "/" + script + "' --snapshots '" + root_.string() +
+                                "' --drive 'K=" + (root_ / "prog").string() + "' --project 'C:\\PLANT' -- '" +
+                                (root_ / "prog" / "kestra2").string() + "' > '" + (root_ / "log.txt").string() +
+                                "' 2>&1";
+    const int status = std::system(command.c_str());
+    log_ = ReadText(root_ / "log.txt");
+    if (status != 0) log_ += ReadText(root_ / "failure.txt");
+    return status;
+  }
+
+  project::DrawingRecord Drawing(int number) {
+    machine::RecordFile file = machine::OpenRecordFile("C:\\PLANT.KPJ", project::kProjectRecordLength);
+    std::array<uint8_t, project::kProjectRecordLength> bytes{};
+    machine::ReadRecord(file, number + 4, bytes);
+    machine::CloseRecordFile(file);
+    return project::DecodeDrawingRecord(bytes);
+  }
+
+  int64_t ProjectLength() { return static_cast<int64_t>(fs::file_size(root_ / "PLANT.KPJ")); }
+
+  std::string log_;
+};
+
+TEST_F(EditorScreens, PickingDevicesSettingsAndTheI2tComparison) {
+  editor_test::WriteProject("C:\\PLANT.KPJ", 1, "TESTDB");
+  ASSERT_EQ(RunScript("pick_devices.keys"), 0) << log_;
+  const project::DrawingRecord drawing = Drawing(1);
+  const project::DeviceSlot& first = drawing.Slot[0];
+  EXPECT_EQ(machine::FixedTextTrimmed(first.CurveFileName), "TESTDB");
+  EXPECT_EQ(machine::FixedTextTrimmed(first.DeviceId), "FUSE100");
+  EXPECT_EQ(first.CurveRecordNumber, 4);
+  EXPECT_EQ(first.DeviceType, 1);
+  EXPECT_EQ(first.SettingValues[12], 100);  // the device's rating
+  EXPECT_EQ(first.SettingValues[13], 150);  // the trip rating entered
+  EXPECT_EQ(machine::FixedTextTrimmed(drawing.Slot[1].DeviceId), "FUSE200");
+  EXPECT_EQ(drawing.Slot[1].FuseRating, 200);
+  // The model that matches nothing left slot 3 as it was, its model id too.
+  EXPECT_EQ(drawing.Slot[2].CurveRecordNumber, 0);
+  EXPECT_EQ(machine::FixedTextTrimmed(drawing.Slot[2].DeviceId), "");
+  EXPECT_FALSE(fs::exists(root_ / "VANTOMNF.HLP"));
+  EXPECT_TRUE(fs::exists(root_ / "KESTRA.OPT"));
+}
+
+TEST_F(EditorScreens, PagingWrapsAndF5AddsADrawing) {
+  editor_test::WriteProject("C:\\PLANT.KPJ", 3, "TESTDB");
+  ASSERT_EQ(RunScript("paging.keys"), 0) << log_;
+  EXPECT_EQ(ProjectLength(), 8 * project::kProjectRecordLength);
+  EXPECT_EQ(machine::FixedTextTrimmed(Drawing(4).DrawingTitle), "DRAWING #4");
+  EXPECT_EQ(machine::FixedTextTrimmed(Drawing(2).DrawingTitle), "SUBSTATION");
+}
+
+TEST_F(EditorScreens, TheDrawingLimitAndTheCursorPrompts) {
+  editor_test::WriteProject("C:\\PLANT.KPJ", 24, "TESTDB");
+  ASSERT_EQ(RunScript("limits.keys"), 0) << log_;
+  EXPECT_EQ(ProjectLength(), 28 * project::kProjectRecordLength);
+}
+
+}  // namespace
