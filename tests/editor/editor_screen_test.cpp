@@ -102,4 +102,13 @@ TEST_F(EditorScreens, TheDrawingLimitAndTheCursorPrompts) {
   EXPECT_EQ(ProjectLength(), 28 * project::kProjectRecordLength);
 }
 
+TEST_F(EditorScreens, ZoomAndUnzoomLeaveTheStoredLimitsAlone) {
+  editor_test::WriteProject("C:\\PLANT.KPJ", 1, "TESTDB");
+  ASSERT_EQ(RunScript("zoom.keys"), 0) << log_;
+  const std::string zoomed = ReadText(root_ / "zoomed.txt");
+  EXPECT_EQ(zoomed.find("0.01 "), std::string::npos) << zoomed;
+  EXPECT_EQ(Drawing(1).MaxCurrent, 10000);
+  EXPECT_FLOAT_EQ(Drawing(1).MinTime, 0.01f);
+}
+
 }  // namespace
