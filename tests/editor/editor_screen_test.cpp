@@ -92,7 +92,7 @@ TEST_F(EditorScreens, PagingWrapsAndF5AddsADrawing) {
   editor_test::WriteProject("C:\\PLANT.KPJ", 3, "TESTDB");
   ASSERT_EQ(RunScript("paging.keys"), 0) << log_;
   EXPECT_EQ(ProjectLength(), 8 * project::kProjectRecordLength);
-  EXPECT_EQ(machine::FixedTextTrimmed(Drawing(4).DrawingTitle), "DRAWING #4");
+  EXPECT_EQ(machine::FixedTextTrimmed(Drawing(4).DrawingTitle), "FEEDER");
   EXPECT_EQ(machine::FixedTextTrimmed(Drawing(2).DrawingTitle), "SUBSTATION");
 }
 
