@@ -1,7 +1,13 @@
 // KESTRA1: the master menu program.
 #include "common/runtime_error.h"
 #include "menu/chain_block.h"
+#include "menu/master_menu.h"
 
 int main() {
-  return common::RunMenuProgram([] { menu::CheckLaunched(); });
+  // The key codes come first, before the start check (which may end here).
+  menu::SetKeyCodes();
+  return common::RunMenuProgram([] {
+    menu::CheckLaunched();
+    menu::MasterMenuMain();
+  });
 }

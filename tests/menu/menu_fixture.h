@@ -1,0 +1,124 @@
+// The fixture of the master menu's screen tests: a temporary directory with
+// a drive D holding the project D:\JOBS\PLANT (three drawings), a program
+// drive K whose programs are the real master menu and the chain probe under
+// the names of the programs it hands control to, a configuration file that
+// maps both, and a runner of the headless host with a key script.
+#pragma once
+
+#include <stdlib.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "project/project_file.h"
+
+namespace menu_test {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string output;  // stdout and stderr
+};
+
+class MenuFixture {
+ public:
+  MenuFixture() {
+    std::string pattern = (fs::temp_directory_path() / "kestra-menu-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    root_ = pattern;
+    fs::create_directories(root_ / "d" / "JOBS");
+    fs::create_directories(root_ / "prog");
+    fs::create_directories(root_ / "work");
+    const fs::path bin = KESTRA_PROGRAM_DIR;
+    for (const char* file : {"kestra1", "KESTRA.FRM", "KESTRA.HLP", "KEYHELP.HLP"}) Place(bin / file, file);
+    for (const char* program : {"kestra2", "kestra3", "kestra5", "kestraf", "kestrap"}) Place(CHAIN_PROBE, program);
+    WriteText("kestra.ini", "[drives]\nD = " + (root_ / "d").string() + "\nK = " + (root_ / "prog").string() +
+                                "\n");
+    WriteProject(3);
+  }
+  ~MenuFixture() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  MenuFixture(const MenuFixture&) = delete;
+  MenuFixture& operator=(const MenuFixture&) = delete;
+
+  fs::path Path(const std::string& name) const { return root_ / name; }
+  fs::path ProjectPath() const { return root_ / "d" / "JOBS" / "PLANT.KPJ"; }
+
+  void WriteText(const std::string& name, const std::string& text) const {
+    std::ofstream(root_ / name, std::ios::binary) << text;
+  }
+  std::string ReadText(const fs::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // The project file with a general record, the cover page and `drawings`
+  // drawings titled "FEEDER 1", "FEEDER 2", ...
+  void WriteProject(int drawings) const {
+    std::array<uint8_t, project::kProjectRecordLength> bytes{};
+    std::string file;
+    auto add = [&] { file.append(reinterpret_cast<const char*>(bytes.data()), bytes.size()); };
+    project::GeneralProjectRecord general = project::NewGeneralProjectRecord("01-02-2024", "D:\\JOBS\\");
+    std::memcpy(general.ProjectName, "PLANT EXTENSION", 15);
+    project::EncodeGeneralProjectRecord(general, bytes);
+    add();
+    for (int r = 0; r < 3; ++r) {
+      project::EncodeCoverPageRecord(project::NewCoverPageRecord(), bytes);
+      add();
+    }
+    for (int n = 1; n <= drawings; ++n) {
+      project::DrawingRecord drawing = project::NewDrawingRecord(n);
+      const std::string title = "FEEDER " + std::to_string(n);
+      std::memset(drawing.DrawingTitle, ' ', sizeof drawing.DrawingTitle);
+      std::memcpy(drawing.DrawingTitle, title.data(), title.size());
+      project::EncodeDrawingRecord(drawing, bytes);
+      add();
+    }
+    std::ofstream(ProjectPath(), std::ios::binary) << file;
+  }
+
+  // Runs the master menu (or `program` with its arguments) on the project
+  // under the headless host with `script`.
+  RunResult Run(const std::string& script, const std::string& program = "kestra1") const {
+    WriteText("script.keys", script);
+    const std::string command = "cd " + Quoted(Path("work").string()) + " && " +
+                                Quoted(std::string(KESTRA_PROGRAM_DIR) + "/kestra") +
+                                " --headless --script ../script.keys --snapshots . --config ../kestra.ini" +
+                                " --project 'D:\\JOBS\\PLANT' -- " + program + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[512];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+  }
+
+  static std::string Quoted(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+  }
+
+ private:
+  // A file of the program drive: a hard link where the file system allows
+  // one, else a copy (the DOS layer refuses links that leave a drive).
+  void Place(const fs::path& from, const std::string& name) const {
+    std::error_code error;
+    fs::create_hard_link(from, root_ / "prog" / name, error);
+    if (error) fs::copy_file(from, root_ / "prog" / name);
+  }
+
+  fs::path root_;
+};
+
+}  // namespace menu_test

@@ -1,0 +1,285 @@
+// The master menu's screens run as the user sees them: the real kestra1
+// under the headless host on a fixture project, with the chain probe in the
+// place of the programs it hands control to, so that a hand-over shows the
+// chain-block words the next program receives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "common/options_record.h"
+#include "menu_fixture.h"
+#include "project/project_file.h"
+
+namespace {
+
+using menu_test::MenuFixture;
+using menu_test::RunResult;
+
+// Leaves the menu by the exit question (the menu must be on the screen).
+constexpr const char* kExitSuite =
+    "key Esc\n"
+    "expect EXIT PROGRAM  (Y OR N) ?\n"
+    "type y\n"
+    "end 0\n"
+    "expect EXIT KESTRA - SELECTIVE COORDINATION PROGRAM\n";
+
+void ExpectRuns(const MenuFixture& fixture, const std::string& script, const std::string& program = "kestra1") {
+  const RunResult result = fixture.Run(script, program);
+  EXPECT_EQ(result.status, 0) << result.output << "\nscript:\n" << script;
+}
+
+std::string ProbeWith(const std::string& arguments) { return std::string(CHAIN_PROBE) + " " + arguments; }
+
+project::GeneralProjectRecord ReadGeneral(const MenuFixture& fixture) {
+  const std::string file = fixture.ReadText(fixture.ProjectPath());
+  EXPECT_GE(file.size(), static_cast<size_t>(project::kProjectRecordLength));
+  std::array<uint8_t, project::kProjectRecordLength> bytes{};
+  std::memcpy(bytes.data(), file.data(), std::min(file.size(), bytes.size()));
+  return project::DecodeGeneralProjectRecord(bytes);
+}
+
+TEST(MasterMenuScreen, HighlightFollowsTheEntryLastRun) {
+  MenuFixture fixture;
+  // Start: entry 2.  After the print and plot selection and the installation
+  // options: entry 2 again.  After the project settings: entry 3 (editor).
+  ExpectRuns(fixture,
+             "expect M A S T E R   M E N U\n"
+             "expect D:PLANT\n"
+             "key Enter\n"
+             "expect PROJECT DESIGNER:\n"
+             "expect PLANT EXTENSION\n"
+             "key Esc\n"
+             "expect M A S T E R   M E N U\n"
+             "key Down*2\n"
+             "key Enter\n"
+             "expect SCOPE OF LIBRARY REPORT\n"
+             "key Esc\n"
+             "key Down*5\n"
+             "key Enter\n"
+             "expect MONITOR TYPE:\n"
+             "key Esc\n"
+             "key Enter\n"
+             "expect PROJECT DESIGNER:\n"
+             "key Esc\n"
+             "key Enter\n"
+             "expect PROBE KESTRA2 NEXTACTION=0 RUNSTATUS=0\n"
+             "expect ONE MOMENT PLEASE - * LOADING *\n"
+             "key Enter\n"
+             "end 0\n");
+}
+
+TEST(MasterMenuScreen, ExitQuestionTakesOnlyYesOrNo) {
+  MenuFixture fixture;
+  ExpectRuns(fixture,
+             "key Up\n"
+             "key Enter\n"
+             "expect EXIT PROGRAM  (Y OR N) ?\n"
+             "type x\n"
+             "key Esc\n"
+             "key Enter\n"
+             "expect EXIT PROGRAM  (Y OR N) ?\n"
+             "type n\n"
+             "expect-not EXIT PROGRAM\n"
+             "expect M A S T E R   M E N U\n"
+             "key Enter\n"  // entry 2 is highlighted after N
+             "expect PROJECT DESIGNER:\n"
+             "key Esc\n"
+             "key Up*2\n"
+             "key Enter\n"
+             "expect EXIT PROGRAM  (Y OR N) ?\n"
+             "type y\n"
+             "end 0\n"
+             "expect EXIT KESTRA - SELECTIVE COORDINATION PROGRAM\n"
+             "expect-not M A S T E R\n");
+}
+
+TEST(MasterMenuScreen, EveryHandOverSetsTheWordsOfItsEntry) {
+  struct Case {
+    const char* keys;
+    const char* probe;
+  };
+  const Case cases[] = {
+      {"key Down\nkey Enter\n", "PROBE KESTRA2 NEXTACTION=0 RUNSTATUS=0 CHANGEPROJECT=1"},
+      {"key Down*2\nkey Enter\n", "PROBE KESTRA5 NEXTACTION=0 RUNSTATUS=0"},
+      {"key Down*4\nkey Enter\n", "PROBE KESTRAF NEXTACTION=0"},
+      {"key Up*2\nkey Enter\n", "PROBE KESTRAP NEXTACTION=0 RUNSTATUS=0 CHANGEPROJECT=1 PROJECTFILE=D:PLANT"},
+  };
+  for (const Case& c : cases) {
+    MenuFixture fixture;
+    ExpectRuns(fixture, std::string(c.keys) + "expect ONE MOMENT PLEASE - * LOADING *\nexpect " + c.probe +
+                            "\nkey Enter\nend 0\n");
+  }
+}
+
+TEST(MasterMenuScreen, MissingProgramFileIsAskedForAndEscEnds) {
+  MenuFixture fixture;
+  std::filesystem::remove(fixture.Path("prog/kestra5"));
+  ExpectRuns(fixture,
+             "key Down*2\n"
+             "key Enter\n"
+             "expect ** FILE 'KESTRA5.EXE' IS MISSING! **\n"
+             "key Esc\n"
+             "end\n"
+             "expect ** MISSING FILE EXIT **\n");
+}
+
+TEST(MasterMenuScreen, MissingMenuFormIsReportedAndEnds) {
+  MenuFixture fixture;
+  std::filesystem::remove(fixture.Path("prog/KESTRA.FRM"));  // nothing to pack into the built-in forms
+  const RunResult result = fixture.Run("expect THE MASTER MENU FORM (FORM 0) IS MISSING\nkey Space\nend 1\n");
+  EXPECT_EQ(result.status, 0) << result.output;
+}
+
+TEST(PrintPlotScreen, ListsTheDrawingsAndNotApplicableForTheRest) {
+  MenuFixture fixture;
+  ExpectRuns(fixture,
+             "key Down*3\n"
+             "key Enter\n"
+             "expect SCOPE OF LIBRARY REPORT\n"
+             "snap selection\n"
+             "key Esc\n" +
+                 std::string(kExitSuite));
+  const std::string screen = fixture.ReadText(fixture.Path("work/selection.txt"));
+  for (const char* title : {"FEEDER 1", "FEEDER 2", "FEEDER 3"}) EXPECT_NE(screen.find(title), std::string::npos);
+  int not_applicable = 0;
+  for (size_t at = screen.find("N/A          "); at != std::string::npos; at = screen.find("N/A          ", at + 1))
+    ++not_applicable;
+  EXPECT_EQ(not_applicable, 21) << screen;
+}
+
+TEST(PrintPlotScreen, SelectionCheckMessagesAndTheSavedChoices) {
+  MenuFixture fixture;
+  // Defaults: general data, drawing data and plots after reports are marked.
+  ExpectRuns(fixture,
+             "key Down*3\n"
+             "key Enter\n"
+             "key Down Space Down Space Down*3 Space\n"
+             "key F8\n"
+             "expect NO REPORTS SELECTED TO PRINT.  PRESS ANY KEY: \n"
+             "key Space\n"
+             "expect-not NO REPORTS SELECTED\n"
+             "key Up*2 Space\n"  // the device settings report, no drawing marked
+             "key F8\n"
+             "expect NO DRAWINGS SELECTED TO PRINT.  PRESS ANY KEY: \n"
+             "key Space\n"
+             "key Esc\n"
+             "expect M A S T E R   M E N U\n" +
+                 std::string(kExitSuite));
+  const std::string options = fixture.ReadText(fixture.Path("work/KESTRA.OPT"));
+  ASSERT_EQ(options.size(), static_cast<size_t>(common::kOptionsRecordLength));
+  auto word = [&](size_t offset) { return static_cast<uint8_t>(options[offset]) | (options[offset + 1] << 8); };
+  EXPECT_EQ(word(2), 2);  // general data unmarked
+  EXPECT_EQ(word(4), 2);  // drawing data
+  EXPECT_EQ(word(6), 2);  // plots after reports
+  EXPECT_EQ(word(8), 1);  // device settings marked
+}
+
+TEST(PrintPlotScreen, NextActionDecidesWhereTheSelectionLeadsTo) {
+  struct Case {
+    const char* name;
+    const char* program;  // "" = the master menu
+    const char* script;
+  };
+  const Case cases[] = {
+      // Opened from the editor: leaving returns to it with 0.
+      {"editor, leave", "handover 2",
+       "expect SCOPE OF LIBRARY REPORT\nkey Esc\nexpect ONE MOMENT PLEASE - * LOADING *\n"
+       "expect PROBE KESTRA2 NEXTACTION=0\nkey Enter\nend 0\n"},
+      // Opened from the editor: starting the reports leaves 2.
+      {"editor, reports", "handover 2",
+       "expect SCOPE OF LIBRARY REPORT\nkey F8\nexpect PROBE KESTRA3 NEXTACTION=2\nkey Enter\nend 0\n"},
+      // Back from the reports (3): the selection first, then the menu, with 0.
+      {"after reports", "handover 3",
+       "expect SCOPE OF LIBRARY REPORT\nkey Esc\nexpect M A S T E R   M E N U\nkey Down\nkey Enter\n"
+       "expect PROBE KESTRA2 NEXTACTION=0\nkey Enter\nend 0\n"},
+      // From the menu: starting the reports sets 3.
+      {"menu, reports", "",
+       "key Down*3\nkey Enter\nexpect SCOPE OF LIBRARY REPORT\nkey F8\n"
+       "expect ONE MOMENT PLEASE - * LOADING *\nexpect PROBE KESTRA3 NEXTACTION=3\nkey Enter\nend 0\n"},
+  };
+  for (const Case& c : cases) {
+    MenuFixture fixture;
+    const RunResult result = fixture.Run(c.script, *c.program ? ProbeWith(c.program) : std::string("kestra1"));
+    EXPECT_EQ(result.status, 0) << c.name << "\n" << result.output;
+  }
+}
+
+TEST(PrintPlotScreen, DamagedProjectFileIsReportedAndLeftAlone) {
+  for (const char* keys : {"key Down*3\nkey Enter\n", "key Enter\n"}) {
+    MenuFixture fixture;
+    fixture.WriteText("d/JOBS/PLANT.KPJ", fixture.ReadText(fixture.ProjectPath()) + std::string(100, 'x'));
+    const std::string before = fixture.ReadText(fixture.ProjectPath());
+    ExpectRuns(fixture, std::string(keys) +
+                            "expect PROJECT FILE 'D:PLANT.KPJ' IS DAMAGED.  PRESS ANY KEY: \n"
+                            "key Space\n"
+                            "expect M A S T E R   M E N U\n" +
+                            kExitSuite);
+    EXPECT_EQ(fixture.ReadText(fixture.ProjectPath()), before) << keys;
+  }
+}
+
+TEST(ProjectSettingsScreen, ChangesAreSavedOnlyAfterYes) {
+  for (const char* answer : {"y", "n"}) {
+    MenuFixture fixture;
+    const std::string before = fixture.ReadText(fixture.ProjectPath());
+    ExpectRuns(fixture, std::string("key Enter\n"
+                                    "expect PROJECT DESIGNER:\n"
+                                    "type NEW PLANT\n"
+                                    "key Esc\n"
+                                    "expect SAVE CHANGES? (Y/N)\n"
+                                    "type ") +
+                            answer + "\nexpect M A S T E R   M E N U\n" + kExitSuite);
+    if (std::string(answer) == "n") {
+      EXPECT_EQ(fixture.ReadText(fixture.ProjectPath()), before);
+    } else {
+      const project::GeneralProjectRecord general = ReadGeneral(fixture);
+      EXPECT_EQ(std::string(general.ProjectName, 20), "NEW PLANT           ");
+      EXPECT_EQ(general.FormatMarker, project::kFormatMarkerNew);
+      EXPECT_EQ(fixture.ReadText(fixture.ProjectPath()).substr(project::kProjectRecordLength),
+                before.substr(project::kProjectRecordLength));
+    }
+  }
+}
+
+TEST(InstallationScreen, SavedOptionsAreWrittenToTheConfiguration) {
+  MenuFixture fixture;
+  ExpectRuns(fixture,
+             "key Down*5\n"
+             "key Enter\n"
+             "expect MONITOR TYPE:\n"
+             "key Down*5\n"  // past the monitor types to the program drive
+             "key Enter Enter\n"  // program drive, program directory
+             "key Down Space\n"  // scheme 11
+             "key Esc\n"
+             "expect SAVE CHANGES? (Y/N)\n"
+             "type y\n"
+             "expect M A S T E R   M E N U\n" +
+                 std::string(kExitSuite));
+  const std::string config = fixture.ReadText(fixture.Path("kestra.ini"));
+  EXPECT_NE(config.find("[install]"), std::string::npos) << config;
+  EXPECT_NE(config.find("foreground = 11,"), std::string::npos) << config;
+  EXPECT_NE(config.find("D = "), std::string::npos) << config;  // the drives are kept
+}
+
+TEST(InstallationScreen, MissingProgramDirectoryIsRefused) {
+  MenuFixture fixture;
+  const std::string before = fixture.ReadText(fixture.Path("kestra.ini"));
+  ExpectRuns(fixture,
+             "key Down*5\n"
+             "key Enter\n"
+             "key Down*5 Enter\n"
+             "type NOWHERE\n"
+             "key Esc\n"
+             "expect DIRECTORY 'K:\\NOWHERE\\' DOES NOT EXIST.  PRESS ANY KEY: \n"
+             "key Space\n"
+             "key Enter\n"  // from the program drive to the directory
+             "type \\\n"
+             "key Esc\n"
+             "expect M A S T E R   M E N U\n" +
+                 std::string(kExitSuite));
+  EXPECT_EQ(fixture.ReadText(fixture.Path("kestra.ini")), before);
+}
+
+}  // namespace
