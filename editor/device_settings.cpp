@@ -98,9 +98,15 @@ void EditField(project::DeviceSlot& slot, int field, const SettingField& entry) 
       if (name != old) {
         const int32_t area = curvedb::GaugeArea(name);
         const int exit_code = menu::Chain().ScreenAction;
-        if (area == 0) PromptAndWait(1, "COULD NOT FIND A MATCHING GAUGE.  PRESS ANY KEY: ", false);
-        else s[entry.index - 1] = static_cast<float>(area);
         menu::Chain().ScreenAction = static_cast<int16_t>(exit_code);
+        if (area == 0) {
+          // The size stays as it was and the cursor stays for another name.
+          PromptAndWait(1, "COULD NOT FIND A MATCHING GAUGE.  PRESS ANY KEY: ", false);
+          menu::Chain().ScreenAction = static_cast<int16_t>(exit_code);
+          if (exit_code == common::kExitMove) menu::Chain().Toolkit.FieldMoveDirection = common::kMoveStay;
+        } else {
+          s[entry.index - 1] = static_cast<float>(area);
+        }
       }
       break;
     }

@@ -37,8 +37,12 @@ class EditorScreens : public editor_test::MachineTest {
     }
     std::ofstream(prog / "kestra1") << "#!/bin/sh\nexit 0\n";
     fs::permissions(prog / "kestra1", fs::perms::owner_all);
+    curvedb::DeviceRecord cable{};
+    curvedb::InitDeviceRecord(cable);
+    cable.DeviceType = 7;
+    machine::SetFixedText(cable.Model, "CABLE1");
     editor_test::WriteDatabase("C:\\TESTDB.CRV", {editor_test::Fuse("FUSE100", 100, 10, 30),
-                                                  editor_test::Fuse("FUSE200", 200, 25, 80)});
+                                                  editor_test::Fuse("FUSE200", 200, 25, 80), cable});
   }
 
   // Runs the editor with a script; returns the host's exit status (0 = every
@@ -81,6 +85,8 @@ TEST_F(EditorScreens, PickingDevicesSettingsAndTheI2tComparison) {
   EXPECT_EQ(first.SettingValues[13], 150);  // the trip rating entered
   EXPECT_EQ(machine::FixedTextTrimmed(drawing.Slot[1].DeviceId), "FUSE200");
   EXPECT_EQ(drawing.Slot[1].FuseRating, 200);
+  EXPECT_GT(first.LabelCurrent, 0);
+  EXPECT_EQ(machine::FixedTextTrimmed(first.LabelText), "FUSE100");
   // The model that matches nothing left slot 3 as it was, its model id too.
   EXPECT_EQ(drawing.Slot[2].CurveRecordNumber, 0);
   EXPECT_EQ(machine::FixedTextTrimmed(drawing.Slot[2].DeviceId), "");
@@ -100,6 +106,18 @@ TEST_F(EditorScreens, TheDrawingLimitAndTheCursorPrompts) {
   editor_test::WriteProject("C:\\PLANT.KPJ", 24, "TESTDB");
   ASSERT_EQ(RunScript("limits.keys"), 0) << log_;
   EXPECT_EQ(ProjectLength(), 28 * project::kProjectRecordLength);
+}
+
+TEST_F(EditorScreens, CableSizeByGaugeName) {
+  editor_test::WriteProject("C:\\PLANT.KPJ", 1, "TESTDB");
+  ASSERT_EQ(RunScript("cable.keys"), 0) << log_;
+  const project::DeviceSlot& cable = Drawing(1).Slot[0];
+  EXPECT_EQ(cable.DeviceType, 7);
+  EXPECT_EQ(cable.SettingValues[2], 500000);
+  EXPECT_EQ(cable.SettingValues[0], 75);
+  EXPECT_EQ(cable.SettingValues[1], 150);
+  EXPECT_EQ(cable.OptionValues[0], 1);
+  EXPECT_EQ(cable.OptionValues[1], 1);
 }
 
 TEST_F(EditorScreens, ZoomAndUnzoomLeaveTheStoredLimitsAlone) {
