@@ -220,6 +220,58 @@ TEST(PrintPlotScreen, DamagedProjectFileIsReportedAndLeftAlone) {
   }
 }
 
+TEST(PrintPlotScreen, ReportFileGoesToTheFirstPrinter) {
+  const std::string report = "PAGE 1\r\n\fPAGE 2\r\n\f";
+  for (bool present : {true, false}) {
+    MenuFixture fixture;
+    fixture.WriteText("kestra.ini", fixture.ReadText(fixture.Path("kestra.ini")) + "[ports]\nLPT1 = file:" +
+                                        fixture.Path("printer.out").string() + "\n");
+    if (present) fixture.WriteText("d/PLANT.RPT", report);
+    ExpectRuns(fixture, std::string("key Down*3\nkey Enter\nkey F2\n") +
+                            (present ? "" : "expect REPORT FILE 'D:PLANT.RPT' DOES NOT EXIST.  PRESS ANY KEY: \nkey Space\n") +
+                            "expect SCOPE OF LIBRARY REPORT\nkey Esc\n" + kExitSuite);
+    EXPECT_EQ(fixture.ReadText(fixture.Path("printer.out")), present ? report : "") << present;
+  }
+}
+
+TEST(PrintPlotScreen, UnknownLibraryDatabaseIsQuestioned) {
+  MenuFixture fixture;
+  ExpectRuns(fixture,
+             "key Down*3\nkey Enter\n"
+             "key Down*6\n"  // past the report items to the database field
+             "type NOSUCH\nkey Enter\n"
+             "expect DATABASE 'NOSUCH' DOES NOT EXIST.  IS THIS OK? (Y/N) \n"
+             "type n\n"  // back to the field
+             "type DB2\nkey Esc\n"
+             "expect DATABASE 'DB2' DOES NOT EXIST.  IS THIS OK? (Y/N) \n"
+             "type y\n"
+             "expect M A S T E R   M E N U\n" +
+                 std::string(kExitSuite));
+  const std::string options = fixture.ReadText(fixture.Path("work/KESTRA.OPT"));
+  ASSERT_EQ(options.size(), static_cast<size_t>(common::kOptionsRecordLength));
+  EXPECT_EQ(options.substr(12, 10), "DB2       ");
+}
+
+TEST(PrintPlotScreen, OutputOptionsPairThePortWithTheFormat) {
+  MenuFixture fixture;
+  ExpectRuns(fixture,
+             "key Down*3\nkey Enter\nkey F9\n"
+             "expect OUTPUT OPTIONS\n"
+             "type e\nkey Down*4 Space Esc\n"  // HP-GL plotter
+             "type p\nkey Down*3 Space Esc\n"  // COM1 stays with a plotter
+             "expect (\u221a) COM1\n"
+             "type e\nkey Space Esc\n"  // HP LaserJet: back to LPT1
+             "expect (\u221a) LPT1\n"
+             "key Esc\n"
+             "expect SCOPE OF LIBRARY REPORT\n"
+             "key Esc\n" +
+                 std::string(kExitSuite));
+  const std::string options = fixture.ReadText(fixture.Path("work/KESTRA.OPT"));
+  ASSERT_EQ(options.size(), static_cast<size_t>(common::kOptionsRecordLength));
+  EXPECT_EQ(options[122], 1);  // OutputPort
+  EXPECT_EQ(options[124], 1);  // PlotFormat
+}
+
 TEST(ProjectSettingsScreen, ChangesAreSavedOnlyAfterYes) {
   for (const char* answer : {"y", "n"}) {
     MenuFixture fixture;
