@@ -27,7 +27,7 @@ constexpr int kFieldFirstBackground = 20; // background of colour indexes 0-9: 2
 
 constexpr int kHeadingRow = 4;
 constexpr int kProposalRow = 7;
-constexpr int kProposalColumn = 19;
+constexpr int kProposalColumn = 20;
 constexpr int kSampleRow = 18;
 constexpr int kSampleColumn = 22;         // one sample every 5 columns, under the indexes
 
@@ -67,7 +67,7 @@ void ShowSamples(const Screen& s) {
   for (int i = 0; i <= s.last_colour_index; ++i) {
     machine::Locate(kSampleRow, kSampleColumn + 5 * i);
     machine::SetTextColour(s.values.foreground[i], s.values.background[i] & 7);
-    machine::Print(" " + std::to_string(i) + "  ");
+    machine::Print("  " + std::to_string(i) + " ");
   }
   common::SetColourIndex(0);
 }
