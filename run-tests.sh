@@ -13,4 +13,4 @@ fi
 cmake -S "$here" -B "$build" -G Ninja "${options[@]}"
 cmake --build "$build"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)"
+ctest --output-on-failure --timeout 240 -j "$(nproc)"
