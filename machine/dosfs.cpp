@@ -343,7 +343,14 @@ int FindFirst(std::string_view pattern, int attributes, std::string& name) {
         !InsideRoot(RealPath(host), real_root))
       continue;
     if (S_ISDIR(info.st_mode) ? (attributes & 0x10) == 0 : !S_ISREG(info.st_mode)) continue;
-    if (DosWildcardMatch(wildcard, entry)) search.names.push_back(DosShortName(entry));
+    if (DosWildcardMatch(wildcard, entry)) {
+      search.names.push_back(DosShortName(entry));
+    } else if (S_ISREG(info.st_mode) && (info.st_mode & S_IXUSR) != 0 && entry.find('.') == std::string::npos &&
+               DosWildcardMatch(wildcard, entry + ".EXE")) {
+      // An executable "name" is the program file NAME.EXE, as ResolveDosPath
+      // resolves it, so a search for the program file finds it too.
+      search.names.push_back(DosShortName(entry + ".EXE"));
+    }
   }
   if (search.names.empty()) return kDosFileNotFound;
   std::sort(search.names.begin(), search.names.end());

@@ -355,7 +355,7 @@ PickResult PickFileFromList(std::string_view pattern, const PickerOptions& optio
             std::to_string(i + 1) + ". " + names[i]);
   };
   auto show_selection = [&] {
-    common::ClearScreenLine(kSelectionRow);
+    ClearRows(kSelectionRow, kSelectionRow);
     std::string line = std::to_string(highlight + 1) + ". " + names[highlight];
     if (projects) line += "  " + descriptions[highlight];
     PrintAt(1, kSelectionRow, 4, line.substr(0, 76));

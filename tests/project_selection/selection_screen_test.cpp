@@ -1,0 +1,98 @@
+// Screen tests of project selection: the real programs under the headless
+// console host, with their real hand-over to the master menu, and the files
+// they leave.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "screen_run.h"
+
+namespace {
+
+using namespace project;
+using screen_support::ReadBytes;
+using screen_support::SuiteRun;
+using screen_support::WriteBytes;
+
+std::span<const uint8_t, kProjectRecordLength> RecordOf(const std::vector<uint8_t>& image, int number) {
+  return std::span<const uint8_t, kProjectRecordLength>(image.data() + (number - 1) * kProjectRecordLength,
+                                                        kProjectRecordLength);
+}
+
+class SelectionScreens : public SuiteRun {};
+
+TEST_F(SelectionScreens, ANewProjectIsCreatedWithItsFiveRecords) {
+  ASSERT_EQ(RunSuite("new_project.keys", ""), 0) << log_;
+  const std::vector<uint8_t> image = ReadBytes(D("JOBS/PLANT.KPJ"));
+  ASSERT_EQ(image.size(), 5u * kProjectRecordLength);
+  const GeneralProjectRecord general = DecodeGeneralProjectRecord(RecordOf(image, 1));
+  EXPECT_EQ(general.FormatMarker, kFormatMarkerNew);
+  EXPECT_EQ(machine::FixedTextTrimmed(general.ProjectDirectory), "D:\\JOBS\\");
+  EXPECT_EQ(DecodeDrawingRecord(RecordOf(image, 5)).GridLineStyle, 3);
+  EXPECT_FALSE(std::filesystem::exists(D("JOBS/PLANT.$$$")));
+}
+
+TEST_F(SelectionScreens, ANewProjectFromATemplateKeepsItsDataWithOneDefaultDrawing) {
+  // The program drive holds the template.
+  std::filesystem::create_directories(dir_ / "prog");
+  const std::vector<uint8_t> model = screen_support::ProjectBytes("MODEL DESIGN", "MODEL CLIENT", 3);
+  WriteBytes(dir_ / "prog" / "MODEL.KPJ", model);
+  ASSERT_EQ(RunSuite("template_project.keys", "--drive 'K=" + (dir_ / "prog").string() + "'"), 0) << log_;
+  const std::vector<uint8_t> image = ReadBytes(D("JOBS/PLANT.KPJ"));
+  ASSERT_EQ(image.size(), 5u * kProjectRecordLength);
+  EXPECT_TRUE(std::equal(model.begin(), model.begin() + 4 * kProjectRecordLength, image.begin()));
+  std::array<uint8_t, kProjectRecordLength> fresh{};
+  EncodeDrawingRecord(NewDrawingRecord(1), fresh);
+  EXPECT_TRUE(std::equal(fresh.begin(), fresh.end(), RecordOf(image, 5).begin()));
+  EXPECT_EQ(ReadBytes(dir_ / "prog" / "MODEL.KPJ"), model);
+}
+
+TEST_F(SelectionScreens, EscAtTheStartAsksTheExitQuestion) {
+  ASSERT_EQ(RunSuite("exit_question.keys", ""), 0) << log_;
+  EXPECT_TRUE(std::filesystem::is_empty(D("JOBS")));
+}
+
+TEST_F(SelectionScreens, EscWhileChangingProjectReturnsToThePreviousProject) {
+  const std::vector<uint8_t> plant = screen_support::ProjectBytes("PLANT", "");
+  WriteBytes(D("JOBS/PLANT.KPJ"), plant);
+  ASSERT_EQ(RunSuite("change_project_escape.keys", "--project 'D:\\JOBS\\PLANT' -- kestrap"), 0) << log_;
+  EXPECT_EQ(ReadBytes(D("JOBS/PLANT.KPJ")), plant);
+}
+
+TEST_F(SelectionScreens, APathEndingInAnArrowOpensWithNoPrompt) {
+  WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
+  ASSERT_EQ(RunSuite("arrow_path.keys", "--project 'D:\\JOBS\\PLANT>' -- kestrap"), 0) << log_;
+}
+
+TEST_F(SelectionScreens, TooLittleFreeSpaceCreatesNoProjectFile) {
+  const std::filesystem::path small = dir_ / "small";
+  std::filesystem::create_directories(small);
+  if (std::system(("mount -t tmpfs -o size=100k tmpfs '" + small.string() + "' 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "needs root to mount a small tmpfs";
+  }
+  const int status = RunSuite("insufficient_space.keys", "--drive 'S=" + small.string() + "'");
+  const bool empty = std::filesystem::is_empty(small);
+  std::system(("umount '" + small.string() + "'").c_str());
+  EXPECT_EQ(status, 0) << log_;
+  EXPECT_TRUE(empty);
+}
+
+TEST_F(SelectionScreens, BadInputIsRefusedOrReportedAndChangesNoFile) {
+  const std::vector<uint8_t> odd(4 * kProjectRecordLength + 10, 'x');
+  const std::vector<uint8_t> not_old(kOldProjectLength, 0);
+  WriteBytes(D("JOBS/ODD.KPJ"), odd);
+  WriteBytes(D("JOBS/NOTOLD.KPJ"), not_old);
+  WriteBytes(D("JOBS/OLD.KPJ"), screen_support::OldProjectBytes());
+  ASSERT_EQ(RunSuite("bad_input.keys", ""), 0) << log_;
+  EXPECT_EQ(ReadBytes(D("JOBS/ODD.KPJ")), odd);
+  EXPECT_EQ(ReadBytes(D("JOBS/NOTOLD.KPJ")), not_old);
+  // The old project was converted on opening.
+  const std::vector<uint8_t> converted = ReadBytes(D("JOBS/OLD.KPJ"));
+  ASSERT_EQ(converted.size(), 4u * kProjectRecordLength);
+  const GeneralProjectRecord general = DecodeGeneralProjectRecord(RecordOf(converted, 1));
+  EXPECT_EQ(general.FormatMarker, kFormatMarkerConverted);
+  EXPECT_EQ(machine::FixedTextTrimmed(general.ProjectName), "OLD MILL");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(D("JOBS")), std::filesystem::directory_iterator()), 3);
+}
+
+}  // namespace
