@@ -20,7 +20,7 @@ struct FixedText {
   // Stores a copy, cut to the capacity.
   void set(std::string_view value) {
     length = static_cast<uint16_t>(std::min(value.size(), Capacity));
-    std::memcpy(text, value.data(), length);
+    if (length > 0) std::memcpy(text, value.data(), length);
     std::memset(text + length, 0, Capacity - length);
   }
   bool empty() const { return length == 0; }
