@@ -204,3 +204,30 @@ TEST_F(FileOperations, DeleteAsksItsQuestionAndDeletesOnY) {
 }
 
 }  // namespace
+
+namespace {
+
+// A delete or rename that the file system refuses is reported, never shown
+// as completed.
+TEST_F(FileOperations, RefusedDeletesAndRenamesAreReportedAsSuch) {
+  const std::string locked = Host("LOCKED").string();
+  std::filesystem::create_directories(locked);
+  if (std::system(("mount -t tmpfs -o size=100k tmpfs '" + locked + "' 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "needs root to mount a tmpfs";
+  }
+  WriteHostFile("LOCKED/KEEP.KPJ", Pattern(5 * kProjectRecordLength, 6));
+  std::system(("mount -o remount,ro '" + locked + "'").c_str());
+  QueueCharacter('Y');
+  const std::string deleted = UntilWait([] { fileutil::DeleteProjectFile("D:\\LOCKED\\", "KEEP"); });
+  QueueText("NEWNAME");
+  QueueEnter();
+  const std::string renamed = UntilWait([] { fileutil::RenameProjectFile("D:\\LOCKED\\", "KEEP"); });
+  const std::vector<std::string> left = HostNames("LOCKED");
+  std::system(("umount '" + locked + "'").c_str());
+  Has(deleted, "COULD NOT DELETE THE FILE - DELETE OPERATION ABORTED");
+  Has(renamed, "COULD NOT RENAME THE FILE - RENAME OPERATION ABORTED");
+  EXPECT_EQ(deleted.find("COMPLETED"), std::string::npos);
+  EXPECT_EQ(left, (std::vector<std::string>{"KEEP.KPJ"}));
+}
+
+}  // namespace

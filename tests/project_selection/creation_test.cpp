@@ -79,3 +79,19 @@ TEST_F(CreationTest, TooLittleSpaceFailsTheProbeBeforeAnyProjectFileExists) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fatal-error exit prints its line (also on standard output without a
+// host) and ends the suite with the error's number.
+TEST(FatalErrorExit, PrintsTheProgramsLineAndEnds) {
+  EXPECT_EXIT(
+      {
+        std::fflush(stdout);
+        std::freopen("/dev/stderr", "w", stdout);
+        project::ProjectSelectionFatalError(61);
+      },
+      ::testing::ExitedWithCode(61), "\nKESTRAP:  ERROR 61\n");
+}
+
+}  // namespace
