@@ -21,12 +21,6 @@ void WriteDrawing(int number, const project::DrawingRecord& drawing) {
   machine::WriteRecord(State().project, number + 4, bytes);
 }
 
-bool Between(float low, float high) { return std::isfinite(low) && std::isfinite(high) && low > 0 && low < high; }
-
-bool LimitsUsable(const project::DrawingRecord& drawing) {
-  return Between(drawing.MinCurrent, drawing.MaxCurrent) && Between(drawing.MinTime, drawing.MaxTime);
-}
-
 }  // namespace
 
 void SaveDrawingRecord() {
@@ -67,24 +61,7 @@ void ApplyDrawingAxisDefaults() {
   menu::ChainBlock& chain = menu::Chain();
   project::DrawingRecord& drawing = chain.DrawingBuffer;
   FillDrawingDefaults(drawing, State().options);
-  // A damaged drawing (limits out of order, not finite) is shown on the
-  // default axes rather than scaled with values that break the mapping.
-  project::DrawingRecord checked = drawing;
-  if (!LimitsUsable(checked)) {
-    checked.MinCurrent = plot::kDefaultMinCurrent;
-    checked.MaxCurrent = plot::kDefaultMaxCurrent;
-    checked.MinTime = plot::kDefaultMinTime;
-    checked.MaxTime = plot::kDefaultMaxTime;
-    if (!(checked.CurrentMultiplier > 0)) checked.CurrentMultiplier = 1;
-  }
-  plot::PlotState& plot = chain.Plot;
-  plot.Axis.AxisMinCurrent = checked.MinCurrent;
-  plot.Axis.AxisMaxCurrent = checked.MaxCurrent;
-  plot.Axis.AxisMinTime = checked.MinTime;
-  plot.Axis.AxisMaxTime = checked.MaxTime;
-  plot.GridDensity = checked.GridDensity;
-  plot.GridLineStyle = checked.GridLineStyle;
-  plot.CurrentMultiplier = checked.CurrentMultiplier;
+  plot::TakeDrawingAxes(drawing);
   plot::ComputeAxisScales();
 }
 

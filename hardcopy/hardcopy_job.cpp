@@ -59,19 +59,8 @@ void TakeDrawingRanges() {
   if (checked.MaxCurrent == 0) checked.MaxCurrent = plot::kDefaultMaxCurrent;
   if (checked.MinTime == 0) checked.MinTime = plot::kDefaultMinTime;
   if (checked.MaxTime == 0) checked.MaxTime = plot::kDefaultMaxTime;
-  if (checked.CurrentMultiplier == 0) checked.CurrentMultiplier = 1;
-  if (!project::DrawingValuesUsable(checked)) {
-    checked.MinCurrent = plot::kDefaultMinCurrent;
-    checked.MaxCurrent = plot::kDefaultMaxCurrent;
-    checked.MinTime = plot::kDefaultMinTime;
-    checked.MaxTime = plot::kDefaultMaxTime;
-    if (!(checked.CurrentMultiplier > 0)) checked.CurrentMultiplier = 1;
-  }
+  plot::TakeDrawingAxes(checked);
   plot::PlotState& state = chain.Plot;
-  state.Axis = {checked.MinCurrent, checked.MaxCurrent, checked.MinTime, checked.MaxTime};
-  state.GridDensity = checked.GridDensity;
-  state.GridLineStyle = checked.GridLineStyle;
-  state.CurrentMultiplier = checked.CurrentMultiplier;
   const HardcopyJob& job = Job();
   if ((job.format == kFormatHpgl || job.format == kFormatDmpl) && job.options.PlotLayout == 1) {
     state.Axis = {0.5f, 10000.0f, 0.01f, 1000.0f};

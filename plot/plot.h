@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "curvedb/curve_file.h"
+#include "project/project_file.h"
 
 namespace plot {
 
@@ -62,6 +63,12 @@ struct FillPattern {
 // Derives TimeStepRatio, CurrentStepRatio, CurrentDecades, TimeDecades and
 // InvLn10 from the four axis limits.  The limits must satisfy 0 < min < max.
 void ComputeAxisScales();
+// Takes a drawing's axis limits, grid settings and current multiplier into
+// the plot state.  Limits that cannot scale an axis (not finite, not 0 < min
+// < max) give the default axes, and a multiplier that is not positive gives
+// 1, so that a damaged drawing is still drawn.  The caller then calls
+// ComputeAxisScales (after any change of its own).
+void TakeDrawingAxes(const project::DrawingRecord& drawing);
 // Pixel position of (time s, current A) relative to the plot rectangle's
 // corner.  Positions far outside the plot are held within the int16 range.
 void MapCurvePoint(float time, float current, int16_t& px, int16_t& py);

@@ -24,6 +24,26 @@ int NintInt(double value) {
   return static_cast<int>(std::nearbyint(value));
 }
 
+namespace {
+
+bool AxisUsable(float low, float high) {
+  return std::isfinite(low) && std::isfinite(high) && low > 0 && low < high;
+}
+
+}  // namespace
+
+void TakeDrawingAxes(const project::DrawingRecord& drawing) {
+  PlotState& state = menu::Chain().Plot;
+  if (AxisUsable(drawing.MinCurrent, drawing.MaxCurrent) && AxisUsable(drawing.MinTime, drawing.MaxTime)) {
+    state.Axis = {drawing.MinCurrent, drawing.MaxCurrent, drawing.MinTime, drawing.MaxTime};
+  } else {
+    state.Axis = {kDefaultMinCurrent, kDefaultMaxCurrent, kDefaultMinTime, kDefaultMaxTime};
+  }
+  state.GridDensity = drawing.GridDensity;
+  state.GridLineStyle = drawing.GridLineStyle;
+  state.CurrentMultiplier = drawing.CurrentMultiplier > 0 ? drawing.CurrentMultiplier : int16_t{1};
+}
+
 void ComputeAxisScales() {
   PlotState& state = menu::Chain().Plot;
   const AxisRanges& axis = state.Axis;
