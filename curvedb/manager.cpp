@@ -61,19 +61,10 @@ bool ProjectDatabaseName(std::string& name) {
   return true;
 }
 
-// Where a new database is created: beside the project, else in the data
-// directory, else in the current directory.
-std::string NewDatabasePath(std::string_view name) {
-  const menu::ChainBlock& chain = menu::Chain();
-  std::string directory;
-  if (!chain.ProjectDrive.empty() && chain.ProjectDrive.view()[0] != ' ') {
-    directory = std::string(1, chain.ProjectDrive.view()[0]) + ":" + chain.ProjectDirectoryPart.str();
-  } else if (!chain.DataDrive.empty() && chain.DataDrive.view()[0] != ' ') {
-    directory = std::string(1, chain.DataDrive.view()[0]) + ":" + chain.DataDirectory.str();
-  }
-  if (!directory.empty() && directory.back() != '\\' && directory.back() != ':') directory += '\\';
-  return directory + std::string(name) + ".CRV";
-}
+// A new database is created in the current directory, where the editor, the
+// plot engine and the reports look for a slot's database first (they take
+// the bare name "NAME.CRV").
+std::string NewDatabasePath(std::string_view name) { return std::string(name) + ".CRV"; }
 
 // Finds (or, after asking, creates) the database; false when the user declined.
 bool FindOrCreateDatabase(const std::string& name) {
@@ -109,7 +100,10 @@ void ApplyGraphOptions(const common::OptionsRecord& options) {
   p.DisplayOption = options.DisplayOption265;
 }
 
+// The list screen is always drawn whole: the exit code that the last form
+// left in ScreenAction must not turn this into a partial redraw.
 void ShowListScreen() {
+  menu::Chain().ScreenAction = 0;
   common::LoadForm(kListForm);
   common::ShowTitleBanner();
   ShowDatabaseHeading();
