@@ -1,8 +1,8 @@
-// The curve-database chooser.  It searches the program, data and project
-// directories through the machine layer's DOS find-first/next, lists what it
-// finds in "FILES.TMP", turns that list into a help file with one pick entry
-// per file (characters 176 and 240 bracket the base name) and lets the user
-// pick one in the help viewer.
+// The curve-database chooser.  It searches the program, data, project and
+// current directories through the machine layer's DOS find-first/next, lists
+// what it finds in "FILES.TMP", turns that list into a help file with one
+// pick entry per file (characters 176 and 240 bracket the base name) and
+// lets the user pick one in the help viewer.
 #include "common/chooser.h"
 
 #include <algorithm>
@@ -53,10 +53,19 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
 
 std::vector<std::string> ChooserDirectories() {
   const menu::ChainBlock& chain = menu::Chain();
-  const std::string candidates[3] = {
+  std::string current;
+  const int drive = GetCurrentDrive();
+  if (GetCurrentDirectory(current, drive + 1) == 0) {
+    current = std::string(1, static_cast<char>('A' + drive)) + ":\\" + current;
+    if (current.back() != '\\') current += '\\';
+  } else {
+    current.clear();
+  }
+  const std::string candidates[4] = {
       DirectoryPath(chain.ProgramDrive.view(), chain.ProgramDirectory.view()),
       DirectoryPath(chain.DataDrive.view(), chain.DataDirectory.view()),
       DirectoryPath(chain.ProjectDrive.view(), chain.ProjectDirectoryPart.view()),
+      Upper(current),
   };
   std::vector<std::string> directories;
   for (const std::string& d : candidates) {

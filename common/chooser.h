@@ -23,7 +23,8 @@ std::string ChooseCurveDatabaseFile(std::string_view caption, std::string_view e
 std::string ChooseFileForField(std::string_view extension);
 
 // The directories searched, as DOS paths ending in a backslash, without
-// repeats: program, data, project.
+// repeats: program, data, project, then the current directory (where a new
+// curve database is created and where the slot readers look first).
 std::vector<std::string> ChooserDirectories();
 
 }  // namespace common

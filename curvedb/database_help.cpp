@@ -26,13 +26,6 @@ std::string HelpFilePath(std::string_view database_path) {
 // The program, data and project directories, then the current directory.
 std::vector<std::string> SearchDirectories() {
   std::vector<std::string> directories = common::ChooserDirectories();
-  std::string current;
-  const int drive = common::GetCurrentDrive();
-  if (common::GetCurrentDirectory(current, drive + 1) == 0) {
-    std::string path = std::string(1, static_cast<char>('A' + drive)) + ":\\" + current;
-    if (path.back() != '\\') path += '\\';
-    if (std::find(directories.begin(), directories.end(), path) == directories.end()) directories.push_back(path);
-  }
   if (directories.size() > 4) directories.resize(4);
   return directories;
 }

@@ -60,6 +60,13 @@ void ShowTextField(int field, const char (&text)[Width]) {
   common::ShowFieldValue(field, std::string_view(text, Width));
 }
 
+// A text field that holds only blanks or zero bytes (a new options file keeps
+// zero bytes in the fields that have no default).
+template <size_t Width>
+bool BlankField(const char (&text)[Width]) {
+  return std::all_of(text, text + Width, [](char c) { return c == ' ' || c == '\0'; });
+}
+
 bool CurveDatabaseExists(const std::string& name) {
   for (const std::string& directory : common::ChooserDirectories())
     if (common::FileExists(directory + name + ".CRV")) return true;
@@ -280,7 +287,7 @@ void PrintPlotMenu() {
   s.titles = ReadDrawingTitles(s.project, s.drawing_count);
   common::ReadOptionsRecord(s.options);
   // A library report without a database of its own lists the project's default one.
-  if (machine::FixedTextTrimmed(s.options.LibraryReportDatabase).empty())
+  if (BlankField(s.options.LibraryReportDatabase))
     std::memcpy(s.options.LibraryReportDatabase, general.DefaultCurveDatabase, sizeof general.DefaultCurveDatabase);
   s.date = project::SystemDateText();
   Chain().Toolkit.CurrentField = 1;

@@ -163,7 +163,8 @@ TEST_P(WholeSuite, FromANewProjectToTheHardcopyAndTheExit) {
   for (const char* text : {"GENERAL PROJECT DATA REPORT", "PROJECT NAME:           PLANT SUBSTATION",
                            "DRAWING SUMMARY REPORT", "1  FUSE100        PLANTDB    FUSE",
                            "2  FUSE200        PLANTDB    FUSE", "DEVICE 1: FUSE100 (PLANTDB.CRV)  FUSE",
-                           "MELT I2T: 4000          CLEAR I2T: 12000"}) {
+                           "MELT I2T: 4000          CLEAR I2T: 12000",
+                           "DEVICE LIBRARY DATA SUMMARY REPORT: (PLANTDB.CRV)"}) {
     EXPECT_NE(report.find(text), std::string::npos) << text;
   }
   EXPECT_EQ(report.find("MISSING"), std::string::npos);
