@@ -29,6 +29,13 @@ void StoreDefaults(OptionsRecord& options) {
   options = defaults;
 }
 
+// OutputFileName always names the open project.
+void TakeProjectFileName(OptionsRecord& options) {
+  const std::string project = PadToWidth(menu::Chain().ProjectFileName.view(),
+                                         static_cast<int>(sizeof options.OutputFileName));
+  std::memcpy(options.OutputFileName, project.data(), sizeof options.OutputFileName);
+}
+
 void WriteRecordTo(std::string_view path, const OptionsRecord& options) {
   std::array<uint8_t, kOptionsRecordLength> bytes{};
   EncodeOptionsRecord(options, bytes);
@@ -49,6 +56,7 @@ void ReadOptionsRecord(OptionsRecord& options) {
   }
   if (LocateMissingFile(kOptionsFileName, 1).empty()) {
     StoreDefaults(options);
+    TakeProjectFileName(options);  // the default of OutputFileName
     WriteRecordTo(kOptionsFileName, options);
   } else {
     const std::string path = LocateMissingFile(kOptionsFileName, 0);
@@ -58,9 +66,7 @@ void ReadOptionsRecord(OptionsRecord& options) {
     machine::CloseRecordFile(file);
     options = DecodeOptionsRecord(bytes);
   }
-  const std::string project = PadToWidth(menu::Chain().ProjectFileName.view(),
-                                         static_cast<int>(sizeof options.OutputFileName));
-  std::memcpy(options.OutputFileName, project.data(), sizeof options.OutputFileName);
+  TakeProjectFileName(options);
 }
 
 void WriteOptionsRecord(const OptionsRecord& options) { WriteRecordTo(kOptionsFileName, options); }

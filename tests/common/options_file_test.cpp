@@ -18,6 +18,14 @@ class OptionsFile : public ToolkitTest {
     menu::Chain().ProjectFileName.set("C:PLANT");
   }
   std::uintmax_t FileSize() { return std::filesystem::file_size(root_ / "KESTRA.OPT"); }
+  // OutputFileName as the options file holds it.
+  std::string StoredOutputFileName() {
+    std::array<uint8_t, 667> bytes{};
+    machine::RecordFile file = machine::OpenRecordFile("KESTRA.OPT", 667);
+    machine::ReadRecord(file, 1, bytes);
+    machine::CloseRecordFile(file);
+    return std::string(reinterpret_cast<const char*>(&bytes[112]), 10);
+  }
 };
 
 TEST_F(OptionsFile, MissingOrWrongLengthFilesAreBuiltWithTheDefaults) {
@@ -36,6 +44,8 @@ TEST_F(OptionsFile, MissingOrWrongLengthFilesAreBuiltWithTheDefaults) {
     }
     EXPECT_EQ(std::string(options.SearchModel, 16), std::string(16, ' '));
     EXPECT_EQ(std::string(options.OutputFileName, 10), "C:PLANT   ");
+    // The new file stores the project's name too.
+    EXPECT_EQ(StoredOutputFileName(), "C:PLANT   ") << length;
   }
 }
 
@@ -46,11 +56,7 @@ TEST_F(OptionsFile, OutputFileNameComesFromTheProjectOnEveryRead) {
   std::memcpy(options.OutputFileName, "OTHER     ", 10);
   common::WriteOptionsRecord(options);
   // The stored record keeps the written name until the next write.
-  std::array<uint8_t, 667> bytes{};
-  machine::RecordFile file = machine::OpenRecordFile("KESTRA.OPT", 667);
-  machine::ReadRecord(file, 1, bytes);
-  machine::CloseRecordFile(file);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[112]), 10), "OTHER     ");
+  EXPECT_EQ(StoredOutputFileName(), "OTHER     ");
 
   common::OptionsRecord again{};
   common::ReadOptionsRecord(again);
