@@ -1,0 +1,217 @@
+// Fixture of the drawing screen tests: a temporary directory (drive C:)
+// holding a project, the curve database "FIXTURE.CRV" with one device of each
+// type, a program drive K: with the editor, its form and help files and a
+// stand-in master menu, and a configuration file mapping both; a runner that
+// shows each drawing of the project under the headless host and snaps it; and
+// the snapshots read back (PNG pixels as 0xRRGGBB, the text rows as code
+// points).  Device records and slot settings come from the plot engine's test
+// fixtures.
+#pragma once
+
+#include <png.h>
+#include <stdlib.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "../plot/plot_fixtures.h"
+#include "curvedb/curve_file.h"
+#include "machine/byte_codec.h"
+#include "machine/machine.h"
+#include "menu/chain_block.h"
+#include "project/project_file.h"
+
+namespace plot_screen {
+
+namespace fs = std::filesystem;
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;  // 0xRRGGBB, row-major
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
+};
+
+// One snapped drawing: its pixels and its 30 text rows.
+struct Shot {
+  Image image;
+  std::vector<std::u32string> rows;
+};
+
+inline Image ReadPng(const fs::path& path) {
+  Image image;
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return image;
+  png.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(png));
+  if (png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr) == 0) return image;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.pixels.resize(bytes.size() / 3);
+  for (size_t i = 0; i < image.pixels.size(); ++i) {
+    image.pixels[i] = (uint32_t{bytes[3 * i]} << 16) | (uint32_t{bytes[3 * i + 1]} << 8) | bytes[3 * i + 2];
+  }
+  return image;
+}
+
+// The rows of a text snapshot, UTF-8 decoded so that a column is a character.
+inline std::vector<std::u32string> ReadTextRows(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  std::vector<std::u32string> rows(1);
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\n') {
+      rows.emplace_back();
+      ++i;
+      continue;
+    }
+    const int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+    char32_t code = extra == 0 ? byte : byte & (0x3F >> extra);
+    for (int k = 1; k <= extra && i + k < text.size(); ++k) code = (code << 6) | (text[i + k] & 0x3F);
+    rows.back() += code;
+    i += 1 + extra;
+  }
+  if (rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+// A device to place in a slot: fixture type, colour and hatch index.
+struct Device {
+  int slot;  // 0..9
+  int type;  // 1..9
+  int colour_index;
+  int hatch_index;
+};
+
+class ScreenFixture {
+ public:
+  ScreenFixture() {
+    std::string pattern = (fs::temp_directory_path() / "kestra-plotscreen-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    root_ = pattern;
+    machine::ResetMemoryForTesting();
+    machine::MapDrive('C', root_.string());
+    machine::SetCurrentDrive(2);
+    const fs::path prog = root_ / "prog";
+    fs::create_directories(prog);
+    fs::create_directories(root_ / "snaps");
+    // The DOS file system passes over symbolic links: the data files are copied.
+    fs::create_symlink(fs::path(KESTRA_PROGRAM_DIR) / "kestra2", prog / "kestra2");
+    for (const char* name : {"KESTRA.FRM", "KESTRA.HLP", "KEYHELP.HLP"}) {
+      fs::copy_file(fs::path(KESTRA_PROGRAM_DIR) / name, prog / name);
+    }
+    std::ofstream(prog / "kestra1") << "#!/bin/sh\nexit 0\n";
+    fs::permissions(prog / "kestra1", fs::perms::owner_all);
+    std::ofstream(root_ / "kestra.ini") << "[drives]\nC = " << root_.string() << "\nK = " << prog.string() << "\n";
+    WriteDatabase();
+  }
+  ~ScreenFixture() {
+    std::error_code ignored;
+    if (!root_.empty() && root_.string().find("kestra-plotscreen-") != std::string::npos) fs::remove_all(root_, ignored);
+  }
+  ScreenFixture(const ScreenFixture&) = delete;
+  ScreenFixture& operator=(const ScreenFixture&) = delete;
+
+  // A new drawing with the given devices in their slots (settings of the
+  // engine's fixtures); every other slot empty.
+  static project::DrawingRecord DrawingWith(const std::vector<Device>& devices,
+                                            const project::DrawingRecord& base = project::NewDrawingRecord(1)) {
+    project::DrawingRecord& buffer = menu::Chain().DrawingBuffer;
+    buffer = base;
+    for (const Device& d : devices) {
+      plot_fixture::FillSlot(d.slot, d.type, d.colour_index);
+      buffer.Slot[d.slot].HatchIndex = static_cast<int16_t>(d.hatch_index);
+    }
+    return buffer;
+  }
+
+  // Writes the project PLANT with these drawings, runs the editor on it,
+  // snaps each drawing in turn (PgDn between them) and leaves with Esc.  The
+  // snapshots are copied to the artefact directory as STEM-N.png.  Returns
+  // the shots; an empty vector when the run failed (log_ tells why).
+  std::vector<Shot> Show(const std::vector<project::DrawingRecord>& drawings, const std::string& stem) {
+    WriteProject(drawings);
+    std::string script;
+    for (size_t n = 1; n <= drawings.size(); ++n) {
+      if (n > 1) script += "key PgDn\n";
+      script += "snap drawing" + std::to_string(n) + "\n";
+    }
+    script += "key Esc\nend 0\n";
+    std::ofstream(root_ / "script.keys") << script;
+    const std::string command = "cd " + Quoted(root_.string()) + " && " +
+                                Quoted(std::string(KESTRA_PROGRAM_DIR) + "/kestra") +
+                                " --headless --script script.keys --snapshots snaps --config kestra.ini"
+                                " --project 'C:\\PLANT' -- " +
+                                Quoted((root_ / "prog" / "kestra2").string()) + " > log.txt 2>&1";
+    const int status = std::system(command.c_str());
+    log_ = ReadText(root_ / "log.txt") + ReadText(root_ / "snaps" / "failure.txt");
+    if (status != 0) return {};
+    std::vector<Shot> shots;
+    const fs::path artefacts = PLOT_SCREEN_ARTEFACT_DIR;
+    std::error_code ignored;
+    fs::create_directories(artefacts, ignored);
+    for (size_t n = 1; n <= drawings.size(); ++n) {
+      const fs::path base = root_ / "snaps" / ("drawing" + std::to_string(n));
+      fs::copy_file(base.string() + ".png", artefacts / (stem + "-" + std::to_string(n) + ".png"),
+                    fs::copy_options::overwrite_existing, ignored);
+      shots.push_back({ReadPng(base.string() + ".png"), ReadTextRows(base.string() + ".txt")});
+    }
+    return shots;
+  }
+
+  const std::string& log() const { return log_; }
+
+ private:
+  static std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static std::string Quoted(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+  }
+
+  // FIXTURE.CRV: the engine fixture's device of type t at record 3 + t.
+  static void WriteDatabase() {
+    curvedb::CreateCurveDatabase("C:\\FIXTURE.CRV");
+    machine::RecordFile file = machine::OpenRecordFile("C:\\FIXTURE.CRV", curvedb::kCurveRecordLength);
+    std::array<uint8_t, curvedb::kCurveRecordLength> bytes{};
+    for (int type = 1; type <= 9; ++type) {
+      curvedb::EncodeDeviceRecord(plot_fixture::RecordFor(type), bytes);
+      machine::WriteRecord(file, 3 + type, bytes);
+    }
+    machine::CloseRecordFile(file);
+  }
+
+  static void WriteProject(const std::vector<project::DrawingRecord>& drawings) {
+    machine::DeleteFile("C:\\PLANT.KPJ");
+    machine::RecordFile file = machine::OpenRecordFile("C:\\PLANT.KPJ", project::kProjectRecordLength);
+    std::array<uint8_t, project::kProjectRecordLength> bytes{};
+    project::GeneralProjectRecord general = project::NewGeneralProjectRecord("01-01-2027", "C:\\");
+    machine::SetFixedText(general.DefaultCurveDatabase, "FIXTURE");
+    project::EncodeGeneralProjectRecord(general, bytes);
+    machine::WriteRecord(file, 1, bytes);
+    for (int n = 2; n <= 4; ++n) {
+      project::EncodeCoverPageRecord(project::NewCoverPageRecord(), bytes);
+      machine::WriteRecord(file, n, bytes);
+    }
+    for (size_t n = 0; n < drawings.size(); ++n) {
+      project::EncodeDrawingRecord(drawings[n], bytes);
+      machine::WriteRecord(file, static_cast<int>(n) + 5, bytes);
+    }
+    machine::CloseRecordFile(file);
+  }
+
+  fs::path root_;
+  std::string log_;
+};
+
+}  // namespace plot_screen
