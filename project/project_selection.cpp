@@ -296,7 +296,7 @@ void ProjectSelectionMain() {
     }
 
     // Search.
-    common::ClearScreenLine(5);
+    PrintAt(0, 5, 2, std::string(78, ' '));  // the typed name's prompt goes; the frame stays
     PrintAt(4, 5, 23, Waiting("SEARCHING *"));
     while (!name.empty() && name.back() == ' ') name.pop_back();
     SetMembersKeepingFlag(name);
