@@ -103,6 +103,15 @@ void DrawVerticalLines(const PlotState& state) {
   }
 }
 
+// Value of division line `step` (0-5) of an axis: min x (max / min)^(step/5),
+// the same value as step ratio ^ step x min, worked from the limits in double
+// so that the single-precision step ratio's rounding does not show: five steps
+// of 10 to 1000 A read 1000, not 999.9.
+double DivisionValue(float minimum, float maximum, int step) {
+  return static_cast<double>(minimum) *
+         std::pow(static_cast<double>(maximum) / static_cast<double>(minimum), step / 5.0);
+}
+
 void DrawTimeLabels(const PlotState& state) {
   static constexpr std::string_view kTitle = "TIME IN SECONDS";
   for (size_t i = 0; i < kTitle.size(); ++i) {
@@ -114,7 +123,7 @@ void DrawTimeLabels(const PlotState& state) {
   const int division = NintInt(w.PlotHeight / 5.0);
   const int column = NintInt(right / 12.5 + 1);
   for (int i = 0; i <= 4; ++i) {
-    const double value = std::pow(static_cast<double>(state.TimeStepRatio), 5 - i) * state.Axis.AxisMinTime;
+    const double value = DivisionValue(state.Axis.AxisMinTime, state.Axis.AxisMaxTime, 5 - i);
     PrintAtCell(15, NintInt((i * division + w.PlotY0) / 33.33), column, FormatAxisNumber(value, 4));
   }
   PrintAtCell(15, NintInt((bottom + 10) / 33.33) - 1, column, FormatAxisNumber(state.Axis.AxisMinTime, 4));
@@ -125,7 +134,7 @@ void DrawCurrentLabels(const PlotState& state) {
   const int bottom = w.PlotY0 + w.PlotHeight;
   const int row = NintInt((bottom + 10) / 33.33);
   for (int i = 0; i <= 5; ++i) {
-    const double value = std::pow(static_cast<double>(state.CurrentStepRatio), i) * state.Axis.AxisMinCurrent;
+    const double value = DivisionValue(state.Axis.AxisMinCurrent, state.Axis.AxisMaxCurrent, i);
     const std::string text = FormatAxisNumber(value, 5);
     const float line_x = w.PlotX0 + i * (w.PlotWidth / 5.0f);
     const int column = NintInt(Nint(line_x / 12.5) - text.size() / 2.0);

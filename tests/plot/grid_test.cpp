@@ -101,6 +101,18 @@ TEST(Grid, ZoomedTimeAxisShowsTheDivisionValues) {
   EXPECT_GT(CountColour(283, 20, 283, 380, 8), 300);
 }
 
+// A zoomed current axis: the top division reads its limit, although five
+// steps of the single-precision ratio fall just short of it.
+TEST(Grid, ZoomedCurrentAxisEndsOnItsLimit) {
+  ResetEngine();
+  plot_test::SetAxes(10.0f, 1000.0f, 0.01f, 1000.0f);
+  plot::DrawLogLogGrid(1);
+  const std::string row = ScreenRow(25);
+  EXPECT_NE(row.find("1000"), std::string::npos) << row;
+  EXPECT_EQ(row.find("999"), std::string::npos) << row;
+  EXPECT_NE(row.find("25.1"), std::string::npos) << row;
+}
+
 TEST(Grid, CurrentTitleByHostAndMultiplier) {
   ResetEngine();
   menu::ChainBlock& chain = menu::Chain();
