@@ -172,7 +172,12 @@ std::string TrimmedText(std::string_view text) {
 
 std::string FileNameFromDirEntry(std::string_view entry) {
   const size_t point = entry.find('.');
-  if (point != std::string_view::npos) return std::string(entry.substr(0, point + 4));
+  if (point != std::string_view::npos) {
+    // An extension shorter than three letters is followed by the entry's
+    // terminating zero byte, which is no part of the name.
+    std::string_view name = entry.substr(0, point + 4);
+    return std::string(name.substr(0, name.find('\0')));
+  }
   const size_t zero = entry.find('\0');
   if (zero != std::string_view::npos) return std::string(entry.substr(0, zero));
   const size_t blank = entry.find(' ');

@@ -41,6 +41,7 @@ TEST_F(Prompts, TextHelpers) {
   EXPECT_EQ(common::TrimmedText("   "), "");
   EXPECT_EQ(common::FileNameFromDirEntry(std::string("PLANT.KPJ\0   ", 13)), "PLANT.KPJ");
   EXPECT_EQ(common::FileNameFromDirEntry(std::string("PLANT\0XX", 8)), "PLANT");
+  EXPECT_EQ(common::FileNameFromDirEntry(std::string("AB.C\0\0\0\0\0\0\0\0", 12)), "AB.C");
   EXPECT_EQ(common::FileNameFromDirEntry("PLANT   "), "PLANT");
   EXPECT_EQ(common::FileNameFromDirEntry("PLANT"), "PLANT");
   std::string text = "A-B-C";
