@@ -2,6 +2,8 @@
 #include "common/runtime_error.h"
 
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -63,6 +65,10 @@ constexpr std::pair<int, std::string_view> kTexts[] = {
     {88, "Database Needs Repair"},
 };
 
+constexpr int kOutOfMemory = 7;
+constexpr int kSubscriptOutOfRange = 9;
+constexpr int kInternalError = 51;
+
 // The failure text keeps its earlier value for numbers outside the table.
 std::string failure_text;
 
@@ -96,14 +102,24 @@ void HandleRunTimeError(int number) {
   machine::EndProgram(number & 0xFF ? number & 0xFF : 1);
 }
 
+// Failures of the language's own library are given the numbers that say the
+// same thing, so that they too end on this screen instead of an abort.
 int RunMenuProgram(const std::function<void()>& body, const std::function<void(int)>& handler) {
+  int number = 0;
   try {
     body();
+    return 0;
   } catch (const machine::RunTimeFailure& failure) {
-    if (handler) handler(failure.number);
-    HandleRunTimeError(failure.number);
+    number = failure.number;
+  } catch (const std::bad_alloc&) {
+    number = kOutOfMemory;
+  } catch (const std::out_of_range&) {
+    number = kSubscriptOutOfRange;
+  } catch (const std::exception&) {
+    number = kInternalError;
   }
-  return 0;
+  if (handler) handler(number);
+  HandleRunTimeError(number);
 }
 
 }  // namespace common

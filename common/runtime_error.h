@@ -21,6 +21,9 @@ std::string RunTimeErrorLine(int number);
 // Runs a program's body with the run-time error screen installed: a
 // machine::RunTimeFailure ends the program through HandleRunTimeError, or
 // through `handler` when one is given (project selection has its own).
+// Library exceptions end there too: bad_alloc as 7 (Out of Memory),
+// out_of_range as 9 (Subscript Out of Range), any other as 51 (Internal
+// Error).
 int RunMenuProgram(const std::function<void()>& body,
                    const std::function<void(int)>& handler = nullptr);
 

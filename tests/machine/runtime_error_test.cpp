@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <new>
+#include <string>
+
 #include "machine/machine.h"
 
 namespace {
@@ -52,6 +55,24 @@ TEST(RunTimeErrorScreen, DiskFullEndsTheProgramBeforeAnythingElseRuns) {
         machine::EndProgram(0);
       },
       testing::ExitedWithCode(61), "Error:   61 -Disk Full Occurred!");
+}
+
+// Exceptions of the language's library end on the same screen, not in an
+// abort.
+TEST(RunTimeErrorScreen, LibraryExceptionsEndOnTheScreen) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        common::RunMenuProgram([] { (void)std::string("PLANT").substr(9); });
+      },
+      testing::ExitedWithCode(9), "Error:   9 -Subscript Out of Range Occurred!");
+  EXPECT_EXIT(
+      {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        common::RunMenuProgram([] { throw std::bad_alloc(); });
+      },
+      testing::ExitedWithCode(7), "Error:   7 -Out of Memory Occurred!");
 }
 
 }  // namespace
