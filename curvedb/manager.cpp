@@ -317,7 +317,7 @@ void StartCurveDatabaseProgram() {
   chain.Plot.HostNumber = kProgramNumber;
   RunCurveDatabaseManager();
   common::ResetScreenColours();
-  common::PrintCentred(0, 12, kLoading);
+  common::PrintCentred(4, 10, kLoading);
   const std::string program = common::LocateMissingFile(
       std::string(chain.ProgramDrive.view().substr(0, 1)) + ":" + chain.ProgramDirectory.str() + "KESTRA1.EXE", 0);
   machine::HandOverTo(program);

@@ -227,6 +227,23 @@ SdlFrontEnd* OpenSdlFrontEnd(std::string& error) {
   return front;
 }
 
+namespace {
+
+// The window closes with the program; a program that ended on a failure
+// (the run-time error screen, a missing-file exit) leaves its last screen on
+// the terminal, as the PC's screen stayed behind at the prompt.
+void LeaveScreenOnTerminal() {
+  std::vector<std::string> lines = ScreenLines();
+  auto blank = [](const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; };
+  while (!lines.empty() && blank(lines.back())) lines.pop_back();
+  for (std::string& line : lines) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
+
+}  // namespace
+
 int RunSdl(SdlFrontEnd* front_end, ConsoleServer& server) {
   SdlFrontEnd& front = *front_end;
   const char* dump = std::getenv("KESTRA_SDL_DUMP");
@@ -255,7 +272,10 @@ int RunSdl(SdlFrontEnd* front_end, ConsoleServer& server) {
       redraw = true;  // read back a fresh picture at the next pass
       continue;
     }
-    if (ProgramEnded(server)) return server.exit_status;
+    if (ProgramEnded(server)) {
+      if (server.exit_status != 0) LeaveScreenOnTerminal();
+      return server.exit_status;
+    }
     WaitForActivity(server, kFrameMs);
   }
 }
