@@ -195,21 +195,32 @@ void RefillListRows() {
   common::ClearScreenLine(kMessageRow);
 }
 
+// The rows at column 2 (the highlighted one in colour index 4), the
+// position and database name on row 4, the highlighted device's comment on
+// row 21, and the cursor at the highlighted row.
 void ShowListRows() {
   const ManagerState& m = Manager();
   for (int r = 1; r <= kListRows; ++r) {
     const bool highlighted = r == m.CursorRow;
-    common::PrintAtColour(highlighted ? 1 : 0, r + kListFirstRow - 1, 1,
+    common::PrintAtColour(highlighted ? 4 : 0, r + kListFirstRow - 1, 2,
                           FormatListRow(m.TopEntry + r - 1, m.rows[r], highlighted));
   }
+  ShowDatabaseHeading();
   const ListRow& current = m.rows[m.CursorRow];
-  common::PrintAtColour(0, 21, 2, common::PadToWidth(" COMMENT: " + (current.model == kBogusEntry ? "" : current.comment), 78));
+  common::PrintAtColour(3, 21, 12, std::string(60, ' '));
+  if (current.model != kBogusEntry) common::PrintAtColour(3, 21, 12, current.comment.substr(0, 60));
+  machine::Locate(m.CursorRow + kListFirstRow - 1, 2);
+  machine::ShowCursor(true);
 }
 
 void ShowDatabaseHeading() {
   const ManagerState& m = Manager();
-  common::PrintAtColour(3, 4, 2, common::PadToWidth(" CURVE DATABASE: " + m.CurrentDatabaseName, 40));
-  common::PrintAtColour(3, 4, 52, common::PadToWidth("DEVICES: " + std::to_string(EntryCount()), 20));
+  const std::string position =
+      "DEVICE " + std::to_string(HighlightedPosition()) + " OF " + std::to_string(EntryCount());
+  common::PrintAtColour(3, 4, 58, std::string(21, ' '));
+  common::PrintAtColour(3, 4, 80 - static_cast<int>(std::min<size_t>(position.size(), 21)), position.substr(0, 21));
+  common::PrintAtColour(3, 4, 19, std::string(10, ' '));
+  common::PrintAtColour(3, 4, 19, m.CurrentDatabaseName.substr(0, 10));
 }
 
 std::string BrowseCurveList() {

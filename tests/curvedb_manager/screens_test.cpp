@@ -178,6 +178,30 @@ TEST_F(ManagerScreens, AddEditThenDeleteKeepTheIndexAndHelpFileSound) {
   EXPECT_NE(help[9].find("\xB0" "BBB           \xF0"), std::string::npos);
 }
 
+// The list screen's places: the rows from column 2 with the highlight in
+// colour index 4, the position and the database name on row 4, the
+// highlighted device's comment on row 21 from column 12.
+TEST_F(ManagerScreens, TheListShowsPositionNameAndCommentInTheirPlaces) {
+  WriteDatabase({"AAA", "BBB"});
+  WriteProject("LIB");
+  menu::ChainBlock& chain = menu::Chain();
+  for (int i = 0; i < 10; ++i) chain.ForegroundColours[i] = static_cast<int16_t>(7 + i);
+  Extended(80);  // Down to BBB
+  Key('\x1B');
+  RunCurveDatabaseManager();
+  const std::string screen = ScreenText();
+  auto row = [&](int r) { return screen.substr(static_cast<size_t>(r - 1) * 81, 80); };
+  EXPECT_EQ(row(4).substr(58), std::string(8, ' ') + "DEVICE 2 OF 2 ");
+  EXPECT_EQ(row(4).substr(18, 10), "LIB       ");
+  EXPECT_EQ(row(7).substr(1, 20), "     1. AAA         ");
+  EXPECT_EQ(row(8).substr(1, 20), ">    2. BBB         ");
+  EXPECT_EQ(row(8).substr(76, 3), "  <");
+  EXPECT_EQ(row(21).substr(11, 38), "NO COMMENT WAS ENTERED FOR THIS DEVICE");
+  EXPECT_EQ(machine::CellAttribute(7, 1) & 0x0F, 7 + 4);  // highlighted: colour index 4
+  EXPECT_EQ(machine::CellAttribute(6, 1) & 0x0F, 7 + 0);
+  EXPECT_EQ(machine::CellAttribute(20, 11) & 0x0F, 7 + 3);
+}
+
 TEST_F(ManagerScreens, DeletingTheOnlyDeviceIsRefused) {
   WriteDatabase({"AAA"});
   WriteProject("LIB");
