@@ -15,10 +15,13 @@ namespace {
 
 constexpr int kCopyForm = 7;
 
-// The copy form's question for a device about to be overwritten.
+// The copy's two questions for a device about to be overwritten: whether to
+// overwrite it, then (whatever the answer) whether to ask again.
 int AskAboutOverwrite(const std::string& model) {
-  if (!AskOnMessageRow(4, "WARNING: DEVICE " + model + " IS ABOUT TO BE OVERWRITTEN. PROCEED? (Y/N) ")) return 0;
-  return AskOnMessageRow(4, "DO YOU WISH TO BE PROMPTED ABOUT FURTHER OVERWRITES? (Y/N) ") ? 1 : 2;
+  const bool overwrite =
+      AskOnMessageRow(4, "WARNING: DEVICE " + model + " IS ABOUT TO BE OVERWRITTEN. PROCEED? (Y/N) ");
+  const bool ask_again = AskOnMessageRow(4, "DO YOU WISH TO BE PROMPTED ABOUT FURTHER OVERWRITES? (Y/N) ");
+  return (overwrite ? kOverwrite : 0) | (ask_again ? 0 : kStopAsking);
 }
 
 // The three fields of the copy form; true when F3 started the copy.
@@ -88,8 +91,8 @@ void CopyDeviceRange(CurveDatabase& database, int source, int count, int destina
       const std::string model(old.Model, sizeof old.Model);
       if (prompt && model.find("NOT DEFINED") == std::string::npos) {
         const int answer = confirm(common::TrimmedText(model));
-        if (answer == 0) continue;
-        if (answer == 2) prompt = false;
+        if (answer & kStopAsking) prompt = false;
+        if (!(answer & kOverwrite)) continue;
       }
     }
     WriteDevice(database, database.index.entry[position], copies[static_cast<size_t>(i)]);

@@ -94,8 +94,11 @@ void DeleteCurveDevice();
 void CopyCurveDevices();
 // Copies `count` devices from position `source` to position `destination`
 // (growing the list where the destination passes its end).  `confirm` is
-// asked before a device not "NOT DEFINED" is overwritten; it returns 1 to
-// overwrite, 0 to skip, 2 to overwrite this and every later one.
+// asked before a device not "NOT DEFINED" is overwritten; it returns
+// kOverwrite to overwrite it (else it is skipped), with kStopAsking added
+// when the later devices are overwritten without asking.
+constexpr int kOverwrite = 1;
+constexpr int kStopAsking = 2;
 using OverwriteQuestion = int (*)(const std::string& model);
 void CopyDeviceRange(CurveDatabase& database, int source, int count, int destination,
                      OverwriteQuestion confirm);

@@ -226,19 +226,31 @@ TEST_F(ManagerScreens, SearchHighlightsTheMatch) {
   EXPECT_EQ(Models("D:\\LIB.CRV"), (std::vector<std::string>{"AAA", "BBB"}));
 }
 
+// Devices 1-2 copied onto 2-3 (BBB then CCC are overwritten): the answers, in
+// turn, to the overwrite question and to the question about asking again.
 TEST_F(ManagerScreens, CopyOntoAnOverlappingRangeCopiesTheOriginals) {
-  WriteDatabase({"AAA", "BBB", "CCC"});
-  WriteProject("LIB");
-  Extended(kF6);
-  Keys("1\r2\r2");
-  Extended(kF3);
-  Key('Y');        // proceed over existing devices
-  Key('Y');        // overwrite BBB
-  Key('N');        // no further questions
-  Key(' ');        // copy completed
-  Key('\x1B');
-  RunCurveDatabaseManager();
-  EXPECT_EQ(Models("D:\\LIB.CRV"), (std::vector<std::string>{"AAA", "AAA", "BBB"}));
+  struct Case { const char* answers; std::vector<std::string> models; };
+  const Case cases[] = {
+      {"YN", {"AAA", "AAA", "BBB"}},    // overwrite BBB, then CCC without asking
+      {"NN", {"AAA", "BBB", "BBB"}},    // skip BBB, then CCC without asking
+      {"NYNN", {"AAA", "BBB", "CCC"}},  // skip BBB, ask for CCC: skipped too
+      {"YYYY", {"AAA", "AAA", "BBB"}},  // overwrite both, asked each time
+  };
+  for (const Case& c : cases) {
+    Manager() = ManagerState{};
+    machine::LocalClearConsole();
+    WriteDatabase({"AAA", "BBB", "CCC"});
+    WriteProject("LIB");
+    Extended(kF6);
+    Keys("1\r2\r2");
+    Extended(kF3);
+    Key('Y');        // proceed over existing devices
+    Keys(c.answers);
+    Key(' ');        // copy completed
+    Key('\x1B');
+    RunCurveDatabaseManager();
+    EXPECT_EQ(Models("D:\\LIB.CRV"), c.models) << c.answers;
+  }
 }
 
 }  // namespace
