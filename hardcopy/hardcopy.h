@@ -173,6 +173,9 @@ void PrintLaserJetRaster();
 void RasterLine(int x1, int y1, int x2, int y2, int mode);
 void PclText(float row, float column, std::string_view text);
 void MergeRasterRow(std::span<const uint8_t, kStripBytes> source, std::span<uint8_t, kStripBytes> destination);
+// The progress of strip row 0..299 in the form "###%": row x 100 / 299
+// rounded to a whole percent.
+std::string PercentCompleteText(int row);
 // The byte of screen column x in the band with top row r (bit 7 the top row).
 uint8_t BandByte(int x, int r);
 

@@ -6,6 +6,7 @@
 // engine, the composer, the job record and the machine's video services.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -104,9 +105,7 @@ bool SendStrip() {
   UtilPrintAtColour(4, 14, 19, "SENDING DATA TO PRINTER. PERCENT COMPLETE:");
   for (int row = 0; row < kStripRows; ++row) {
     UtilPrintAtColour(0, 14, 62, std::string(6, ' '));
-    char percent[16];
-    std::snprintf(percent, sizeof percent, "%3d%%", row * 100 / 299);
-    UtilPrintAtColour(4, 14, 62, percent);
+    UtilPrintAtColour(4, 14, 62, PercentCompleteText(row));
     Send("\x1B*b150W");
     SendBytes(job.page_strip[static_cast<size_t>(row)]);
     if (EscapePressed()) {
@@ -119,6 +118,12 @@ bool SendStrip() {
 }
 
 }  // namespace
+
+std::string PercentCompleteText(int row) {
+  char percent[16];
+  std::snprintf(percent, sizeof percent, "%3ld%%", std::lround(row * 100.0 / 299.0));
+  return percent;
+}
 
 uint8_t BandByte(int x, int r) {
   const HardcopyJob& job = Job();

@@ -277,6 +277,11 @@ TEST_F(HardcopyTest, PclTextPositionsInPrinterUnits) {
   EXPECT_EQ(Output(), "\x1B*p3150Y\x1B*p2400XEND");
 }
 
+TEST_F(HardcopyTest, StripProgressIsRoundedToWholePercents) {
+  const std::pair<int, const char*> cases[] = {{0, "  0%"}, {2, "  1%"}, {150, " 50%"}, {298, "100%"}, {299, "100%"}};
+  for (const auto& [row, text] : cases) EXPECT_EQ(PercentCompleteText(row), text) << row;
+}
+
 TEST_F(HardcopyTest, BandBytesPutTheTopRowInTheHighBit) {
   machine::SetVideoMode(machine::kModeGraphics);
   machine::SetPixel(3, 8, 8);
