@@ -202,6 +202,28 @@ TEST_F(ManagerScreens, TheListShowsPositionNameAndCommentInTheirPlaces) {
   EXPECT_EQ(machine::CellAttribute(20, 11) & 0x0F, 7 + 3);
 }
 
+// A device type outside 1-9 entered in the edit form is taken as a fuse.
+TEST_F(ManagerScreens, AnUnknownDeviceTypeIsTakenAsAFuse) {
+  WriteDatabase({"AAA"});
+  {
+    CurveDatabase database = OpenCurveDatabase("D:\\LIB.CRV");
+    DeviceRecord record = ReadDevice(database, database.index.entry[1]);
+    record.DeviceType = 2;
+    WriteDevice(database, database.index.entry[1], record);
+    LeaveCurveDatabase(database);
+  }
+  WriteProject("LIB");
+  Key('\r');      // edit AAA
+  Key('\r');      // to the type
+  Keys("0");
+  Extended(kF3);  // save
+  Key('\x1B');
+  RunCurveDatabaseManager();
+  CurveDatabase database = OpenCurveDatabase("D:\\LIB.CRV");
+  EXPECT_EQ(ReadDevice(database, database.index.entry[1]).DeviceType, 1);
+  LeaveCurveDatabase(database);
+}
+
 TEST_F(ManagerScreens, DeletingTheOnlyDeviceIsRefused) {
   WriteDatabase({"AAA"});
   WriteProject("LIB");
