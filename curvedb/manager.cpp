@@ -50,6 +50,7 @@ bool ProjectDatabaseName(std::string& name) {
       common::PrintCentred(1, 18, "PRESS ANY KEY TO EXIT KESTRA: ");
       common::GetKey();
       machine::CloseRecordFile(file);
+      Manager().no_database_found = true;
       return false;
     }
     const std::string padded = common::PadToWidth(name, sizeof general.DefaultCurveDatabase);
@@ -316,6 +317,8 @@ void StartCurveDatabaseProgram() {
   menu::ChainBlock& chain = menu::Chain();
   chain.Plot.HostNumber = kProgramNumber;
   RunCurveDatabaseManager();
+  // Without any curve database the suite ends, as its message screen said.
+  if (Manager().no_database_found) machine::EndProgram(0);
   common::ResetScreenColours();
   common::PrintCentred(4, 10, kLoading);
   const std::string program = common::LocateMissingFile(

@@ -33,6 +33,7 @@ struct ListRow {
 struct ManagerState {
   CurveDatabase database;
   bool database_open = false;
+  bool no_database_found = false;  // the program ends instead of handing back
   std::string CurrentDatabaseName;  // base name, no extension
   std::string database_path;        // DOS path of NAME.CRV
   bool HelpFileStale = false;

@@ -135,6 +135,7 @@ TEST_F(ManagerScreens, DecliningToCreateLeavesWithoutAFile) {
   Key('N');
   RunCurveDatabaseManager();
   EXPECT_FALSE(fs::exists(root_ / "PROJ" / "TESTDB.CRV"));
+  EXPECT_FALSE(Manager().no_database_found);  // back to the master menu
 }
 
 TEST_F(ManagerScreens, NoDatabaseAnywhereShowsTheMessageScreen) {
@@ -143,6 +144,7 @@ TEST_F(ManagerScreens, NoDatabaseAnywhereShowsTheMessageScreen) {
   RunCurveDatabaseManager();
   EXPECT_NE(ScreenText().find("KESTRA CANNOT FIND ANY CURVE DATABASE FILES ON:"), std::string::npos);
   EXPECT_NE(ScreenText().find("K:\\"), std::string::npos);
+  EXPECT_TRUE(Manager().no_database_found);  // the program ends, not back to the menu
 }
 
 TEST_F(ManagerScreens, ABlankDefaultTakesTheFirstDatabaseFound) {
