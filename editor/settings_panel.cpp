@@ -152,12 +152,15 @@ std::vector<std::string> SettingsPanelLines(const project::DeviceSlot& slot, con
       lines.push_back("Full Load Amps: " + FormatUsing("###.##", s[0]) + " A");
       lines.push_back("Inrush Mult.:    " + FormatUsing("##.##", s[1]));
       lines.push_back("Startup:" + FormatUsing("###.#", s[2]) + "S  " + Pad(method ? method->text : "", 9));
+      // Only the tapped starters (O1 > 4) have a voltage tap; the other
+      // methods start at a fixed percentage whatever O2 holds.
+      const int pick = o[0] > 4 ? tap : 0;
       if (o[0] > 4) {
-        const int voltage = method && tap >= 0 ? method->tap[tap] : 0;
-        const int inrush = method && tap >= 0 ? method->inrush[tap] : 0;
+        const int voltage = method && pick >= 0 ? method->tap[pick] : 0;
         lines.push_back("Voltage Tap:       " + FormatUsing("###", voltage) + " %");
-        lines.push_back("Percent Inrush:    " + FormatUsing("###", inrush) + " %");
       }
+      const int inrush = method && pick >= 0 ? method->inrush[pick] : 0;
+      lines.push_back("Percent Inrush:    " + FormatUsing("###", inrush) + " %");
       break;
     }
     case 9:
@@ -183,7 +186,7 @@ void DrawSettingsPanel(int slot) {
   const int index = device.ColourIndex >= 0 && device.ColourIndex <= 10 ? device.ColourIndex : 0;
   const int colour = state.colours[static_cast<size_t>(index)];
   const int x0 = TextColumnToPixelX(2), y0 = TextRowToPixelY(17);
-  const int x1 = TextColumnToPixelX(30), y1 = TextRowToPixelY(26);
+  const int x1 = TextColumnToPixelX(29), y1 = TextRowToPixelY(25);
   machine::DrawRectangle(x0, y0, x1, y1, 0, true);
   machine::DrawRectangle(x0, y0, x1, y1, colour, false);
   // Blank the text shadow of the panel too, so old lines do not linger.

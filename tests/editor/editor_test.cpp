@@ -70,19 +70,26 @@ TEST(EditorPanel, CableShowsItsGaugeOnlyWhenTheAreaIsInTheTable) {
   EXPECT_EQ(lines[4], "Cables/Phase:        2  ");
 }
 
-TEST(EditorPanel, MotorTapLinesOnlyForTappedMethods) {
+TEST(EditorPanel, MotorShowsItsInrushAndATapOnlyForTappedMethods) {
   const project::DrawingRecord drawing = project::NewDrawingRecord(1);
   project::DeviceSlot slot = SlotOfType(8);
-  slot.OptionValues[0] = 2;
-  EXPECT_EQ(editor::SettingsPanelLines(slot, drawing, nullptr).size(), 3u);
-  slot.OptionValues[0] = 6;
-  slot.OptionValues[1] = 2;
   slot.SettingValues[2] = 12.5f;
-  const std::vector<std::string> lines = editor::SettingsPanelLines(slot, drawing, nullptr);
-  ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[2], "Startup: 12.5S  AUTO XFMR");
-  EXPECT_EQ(lines[3], "Voltage Tap:        65 %");
-  EXPECT_EQ(lines[4], "Percent Inrush:     42 %");
+  const struct {
+    int method, tap;
+    std::vector<std::string> tail;  // the lines after the first two
+  } cases[] = {
+      {2, 0, {"Startup: 12.5S  WYE/DELTA", "Percent Inrush:     33 %"}},
+      {4, 3, {"Startup: 12.5S  SERS/PARR", "Percent Inrush:    100 %"}},
+      {5, 3, {"Startup: 12.5S  RES/REACT", "Voltage Tap:        50 %", "Percent Inrush:     50 %"}},
+      {6, 2, {"Startup: 12.5S  AUTO XFMR", "Voltage Tap:        65 %", "Percent Inrush:     42 %"}},
+  };
+  for (const auto& c : cases) {
+    slot.OptionValues[0] = static_cast<int16_t>(c.method);
+    slot.OptionValues[1] = static_cast<int16_t>(c.tap);
+    const std::vector<std::string> lines = editor::SettingsPanelLines(slot, drawing, nullptr);
+    ASSERT_GE(lines.size(), 2u) << c.method;
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), c.tail) << c.method;
+  }
 }
 
 TEST(EditorPanel, TransformerReadsItsRecord) {
@@ -206,6 +213,21 @@ TEST(EditorDefaults, PickedFuseTakesItsRating) {
 }
 
 class EditorFiles : public editor_test::MachineTest {};
+
+TEST_F(EditorFiles, SettingsPanelFrameSpansItsTextCells) {
+  // The frame runs from the top left corner of cell (2, 17) to that of
+  // cell (29, 25): pixels 8,256 to 224,384.
+  machine::SetVideoMode(machine::kModeGraphics);
+  editor::BuildCurveColours();
+  menu::Chain().DrawingBuffer = project::NewDrawingRecord(1);
+  editor::DrawSettingsPanel(1);
+  const int frame = editor::State().colours[1];
+  EXPECT_EQ(machine::GetPixel(8, 300), frame);
+  EXPECT_EQ(machine::GetPixel(224, 300), frame);
+  EXPECT_EQ(machine::GetPixel(100, 384), frame);
+  EXPECT_EQ(machine::GetPixel(232, 300), 0);
+  EXPECT_EQ(machine::GetPixel(100, 399), 0);
+}
 
 TEST_F(EditorFiles, ModelSearchFollowsTheListOrder) {
   editor_test::WriteDatabase("C:\\TESTDB.CRV", {editor_test::Fuse("A1", 10, 1, 2), editor_test::Fuse("B2", 20, 3, 4),
