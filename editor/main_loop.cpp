@@ -325,11 +325,6 @@ After Dispatch(int code, int field) {
   return After::kContinue;
 }
 
-void SetKeyCodes() {
-  constexpr uint8_t kPairs[12] = {176, 240, 161, 225, 162, 226, 144, 208, 160, 224, 163, 227};
-  for (int i = 0; i < 12; ++i) menu::Chain().KeyCodes[i].set(std::string(1, static_cast<char>(kPairs[i])));
-}
-
 }  // namespace
 
 int FieldOfRowPick(int pick) {
@@ -395,7 +390,7 @@ void RunEditor() {
   menu::ChainBlock& chain = menu::Chain();
   common::ToolkitState& t = chain.Toolkit;
   EditorState& state = State();
-  SetKeyCodes();
+  menu::SetKeyCodes();
   common::InstallFileChooser(common::ChooseFileForField);
 
   const std::string project_path = common::LocateMissingFile(chain.ProjectPath.str() + ".KPJ", 0);

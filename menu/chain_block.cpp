@@ -2,6 +2,7 @@
 #include "menu/chain_block.h"
 
 #include <cstdio>
+#include <string>
 
 #include "common/prompts.h"
 #include "machine/machine.h"
@@ -17,6 +18,11 @@ const std::string_view kLaunchMessage[4] = {
 
 ChainBlock& Chain() {
   return *reinterpret_cast<ChainBlock*>(machine::Memory().chain_block);
+}
+
+void SetKeyCodes() {
+  ChainBlock& chain = Chain();
+  for (int i = 0; i < 12; ++i) chain.KeyCodes[i].set(std::string(1, static_cast<char>(kSpecialKeyCodes[i])));
 }
 
 void CheckLaunched() {

@@ -88,6 +88,11 @@ ChainBlock& Chain();
 // output when no console host is attached) and ends the program.
 void CheckLaunched();
 
+// The twelve special key characters of the toolkit, in the order the master
+// menu sets them at start; SetKeyCodes stores them in KeyCodes.
+inline constexpr int kSpecialKeyCodes[12] = {176, 240, 161, 225, 162, 226, 144, 208, 160, 224, 163, 227};
+void SetKeyCodes();
+
 // The four lines of the start message, in order.
 extern const std::string_view kLaunchMessage[4];
 

@@ -80,11 +80,6 @@ int RunMenuEntry(int entry) {
 
 }  // namespace
 
-void SetKeyCodes() {
-  ChainBlock& chain = Chain();
-  for (int i = 0; i < 12; ++i) chain.KeyCodes[i].set(std::string(1, static_cast<char>(kSpecialKeyCodes[i])));
-}
-
 void AskExitQuestion() {
   common::PrintAtColour(4, kExitRow, kExitColumn, kExitQuestion);
   std::string answer;

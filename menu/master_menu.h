@@ -27,10 +27,6 @@ constexpr int kMasterMenuForm = 0;
 inline constexpr std::string_view kExitQuestion = " EXIT PROGRAM  (Y OR N) ? ";
 inline constexpr std::string_view kExitText = "EXIT KESTRA - SELECTIVE COORDINATION PROGRAM";
 
-// The twelve special key characters of the toolkit, in the order the master
-// menu sets them.
-inline constexpr int kSpecialKeyCodes[12] = {176, 240, 161, 225, 162, 226, 144, 208, 160, 224, 163, 227};
-void SetKeyCodes();
 
 // The exit question on row 19: reads keys until Y or N (every other key
 // beeps).  Y empties the keyboard buffer, resets the screen colours, prints
