@@ -8,15 +8,11 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include "tests/support/test_files.h"
 
 namespace {
 
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using kestra_test::ReadText;
 
 TEST(ToolkitScreens, DemoScript) {
   const std::filesystem::path dir =

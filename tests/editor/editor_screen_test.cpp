@@ -12,17 +12,13 @@
 #include <string>
 
 #include "fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using kestra_test::ReadText;
 
 class EditorScreens : public editor_test::MachineTest {
  protected:

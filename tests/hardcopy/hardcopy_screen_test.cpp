@@ -12,15 +12,11 @@
 
 #include "common/options_record.h"
 #include "project/project_file.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using kestra_test::ReadText;
 
 void WriteBytes(const std::filesystem::path& path, const uint8_t* bytes, size_t size, bool append) {
   std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));

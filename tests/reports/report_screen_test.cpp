@@ -15,6 +15,7 @@
 
 #include "common/options_record.h"
 #include "project/project_file.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ void SetField(char (&field)[N], std::string_view text) {
   std::memcpy(field, text.data(), std::min(N, text.size()));
 }
 
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using kestra_test::ReadText;
 
 class ReportScreens : public ::testing::Test {
  protected:
