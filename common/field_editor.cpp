@@ -346,6 +346,20 @@ bool HandleCommonListKey(int field, int& key) {
   return false;
 }
 
+// Reads the key of a list or choice field: a key that every list handles
+// alike (exits, the pop-up list) leaves the field and gives -1; any other key
+// comes back with the control-key aliases applied (0 = consumed).
+int ReadListKey(int field) {
+  ToolkitState& t = Toolkit();
+  int key = GetKey();
+  t.CurrentField = static_cast<int16_t>(field);
+  if (HandleCommonListKey(field, key)) return -1;
+  t.EditKey = static_cast<int16_t>(key);
+  t.InFieldMoveMode = 0;
+  MapKeyAliases();
+  return t.EditKey;
+}
+
 // One list of marks over fields first..last; `marked(i)` tells whether item
 // i is marked and `toggle(i)` acts on the space bar.
 template <typename Marked, typename Toggle>
@@ -355,19 +369,18 @@ void EditMarkList(int first, int last, char open, char close, Marked marked, Tog
   int field = std::clamp<int>(t.CurrentField, first, last);
   const int16_t saved_arrows = t.MouseArrowsEnabled;
   t.MouseArrowsEnabled = 1;
-  for (;;) {
+  // Draws every item; the one at `highlighted` (0 = none) in colour index 1.
+  auto draw = [&](int highlighted) {
     for (int f = first; f <= last; ++f) {
       const std::string item = {open, marked(f - first) ? static_cast<char>(251) : ' ', close};
-      PrintAtColour(f == field ? 1 : 0, FieldRow(f), t.FieldColumn[f], item);
+      PrintAtColour(f == highlighted ? 1 : 0, FieldRow(f), t.FieldColumn[f], item);
     }
+  };
+  for (;;) {
+    draw(field);
     machine::Locate(FieldRow(field), t.FieldColumn[field] + 1);
-    int key = GetKey();
-    t.CurrentField = static_cast<int16_t>(field);
-    if (HandleCommonListKey(field, key)) break;
-    t.EditKey = static_cast<int16_t>(key);
-    t.InFieldMoveMode = 0;
-    MapKeyAliases();
-    key = t.EditKey;
+    const int key = ReadListKey(field);
+    if (key < 0) break;
     if (key == 0) continue;
     if (key == kKeySpace) {
       toggle(field - first);
@@ -383,10 +396,7 @@ void EditMarkList(int first, int last, char open, char close, Marked marked, Tog
   }
   t.CurrentField = static_cast<int16_t>(field);
   t.MouseArrowsEnabled = saved_arrows;
-  for (int f = first; f <= last; ++f) {
-    const std::string item = {open, marked(f - first) ? static_cast<char>(251) : ' ', close};
-    PrintAtColour(0, FieldRow(f), t.FieldColumn[f], item);
-  }
+  draw(0);
 }
 
 }  // namespace
@@ -471,13 +481,8 @@ int PickChoiceField(int field) {
   for (;;) {
     t.HideCursorOnce = 1;
     PrintAtColour(1, row, column, label);
-    int key = GetKey();
-    t.CurrentField = static_cast<int16_t>(field);
-    if (HandleCommonListKey(field, key)) break;
-    t.EditKey = static_cast<int16_t>(key);
-    t.InFieldMoveMode = 0;
-    MapKeyAliases();
-    key = t.EditKey;
+    const int key = ReadListKey(field);
+    if (key < 0) break;
     if (key == 0) continue;
     if (key == kKeyEnter) {
       NoteKey(0);
