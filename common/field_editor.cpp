@@ -6,6 +6,7 @@
 #include "common/field_editor.h"
 
 #include <algorithm>
+#include <limits>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -297,7 +298,9 @@ Number EditNumber(int field, Number value, FieldKind kind, double scale) {
   if (kind == FieldKind::kInteger) {
     result = static_cast<Number>(std::clamp(std::round(entered * scale), -2147483648.0, 2147483647.0));
   } else {
-    result = static_cast<Number>(entered);
+    // A field whose limits exceed the stored type keeps the entry at the type's ends.
+    const double most = static_cast<double>(std::numeric_limits<Number>::max());
+    result = static_cast<Number>(std::clamp(entered, -most, most));
   }
   if (text == old_text) result = value;
   Toolkit().FieldChanged = (result != value) ? 1 : 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "common/field_editor.h"
@@ -33,7 +34,10 @@ FormReader reader;
 
 ToolkitState& Toolkit() { return menu::Chain().Toolkit; }
 
-int IntValue(const std::string& text) { return static_cast<int>(std::trunc(BasicVal(text))); }
+// A whole number of a definition; values past the int range are held at its ends.
+int IntValue(const std::string& text) {
+  return static_cast<int>(std::clamp(std::trunc(BasicVal(text)), -2147483648.0, 2147483647.0));
+}
 int16_t Clamp16(int value) { return static_cast<int16_t>(std::clamp(value, -32768, 32767)); }
 
 // The four counts of a header item.
@@ -47,7 +51,9 @@ FormCounts HeaderCounts(std::string_view item) {
 }
 
 // Items of one form after its header.
-int ItemsAfterHeader(const FormCounts& c) { return 3 * c.popups + c.text_lines + c.fields + 1; }
+int64_t ItemsAfterHeader(const FormCounts& c) {
+  return 3 * int64_t{c.popups} + c.text_lines + c.fields + 1;
+}
 
 // Codes 128-138 stand for the double-line box characters.
 char BoxCharacter(unsigned char code) {
@@ -122,6 +128,15 @@ std::vector<std::string> FormItemValues(std::string_view item, int count) {
   return values;
 }
 
+namespace {
+// True once the definition's source has no more items.
+bool FormDataEnded() {
+  if (reader.from_file) return reader.file.fd < 0 || machine::AtEndOfFile(reader.file);
+  const int form = menu::Chain().MemoryFormNumber;
+  return form < 0 || form >= menu::kBuiltInForms || reader.element_position >= menu::kFormDataElements;
+}
+}  // namespace
+
 std::string ReadFormItem() {
   std::string item;
   if (reader.from_file) {
@@ -155,7 +170,7 @@ void LoadForm(int form_number) {
     if (machine::TryOpenTextInput(path, reader.file) != 0) reader.file.fd = -1;
     for (int skipped = 0; skipped < form_number; ++skipped) {
       const FormCounts counts = HeaderCounts(ReadFormItem());
-      for (int i = ItemsAfterHeader(counts); i > 0 && !machine::AtEndOfFile(reader.file); --i) {
+      for (int64_t i = ItemsAfterHeader(counts); i > 0 && !machine::AtEndOfFile(reader.file); --i) {
         ReadFormItem();
       }
     }
@@ -173,11 +188,15 @@ void LoadForm(int form_number) {
   t.FormBottomRow = Clamp16(counts.bottom_row == 0 ? 25 : counts.bottom_row);
   t.PopupEntryCount = Clamp16(std::min(counts.popups, kMaxPopupEntries));
 
+  // Past what the state holds, counts that a damaged definition overstates
+  // end with its data.
   for (int line = 1; line <= counts.text_lines; ++line) {
+    if (line > kMaxFormTextLines && FormDataEnded()) break;
     std::string text = ReadFormItem();
     if (line <= kMaxFormTextLines) t.FormTextLines[line].set(text);
   }
   for (int field = 1; field <= counts.fields; ++field) {
+    if (field > kMaxFormFields && FormDataEnded()) break;
     const std::vector<std::string> v = FormItemValues(ReadFormItem(), kFieldValues);
     if (field > kMaxFormFields) continue;
     t.FieldDecimals[field] = Clamp16(IntValue(v[0]));
@@ -191,6 +210,7 @@ void LoadForm(int form_number) {
   const std::vector<std::string> rows = FormItemValues(ReadFormItem(), kRowMapValues);
   for (int r = 0; r < kRowMapValues; ++r) t.RowFieldFlags[r] = Clamp16(IntValue(rows[r]));
   for (int entry = 1; entry <= counts.popups; ++entry) {
+    if (entry > kMaxPopupEntries && FormDataEnded()) break;
     const std::string label = ReadFormItem();
     const std::string description = ReadFormItem();
     const int code = IntValue(ReadFormItem());

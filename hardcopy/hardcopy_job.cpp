@@ -47,7 +47,12 @@ void ShowLoadingMessage() {
   UtilPrintCentred(4, 11, "\xC0" + line + "\xD9");
 }
 
-int Round(double value) { return static_cast<int>(std::nearbyint(value)); }
+// Sheet sizes and offsets in plotter units; the values of a damaged options
+// file are held within the plot window's 16-bit range.
+int16_t Round(double value) {
+  if (!(value > -32768.0)) return -32768;  // also NaN
+  return static_cast<int16_t>(std::nearbyint(std::min(value, 32767.0)));
+}
 
 // Takes the drawing's axis ranges and grid settings into the plot engine; a
 // limit of 0 takes the default, and a damaged drawing is drawn on the default
@@ -182,13 +187,13 @@ void SetFormatWindow(int format) {
     case kFormatPcx: w = {{50, 25, 851, 845}, 1, 0, 0}; break;
     case kFormatIbm: w = {{50, 10, 840, 844}, 1, 0, 0}; break;
     case kFormatHpgl:
-      w = {{0, 0, static_cast<int16_t>(Round(options.SheetHeight * 1021.0)),
-            static_cast<int16_t>(Round(options.SheetWidth * 1021.0))},
+      w = {{0, 0, Round(options.SheetHeight * 1021.0),
+            Round(options.SheetWidth * 1021.0)},
            5, Round(options.PlotOffsetX * 1021.0), Round(options.PlotOffsetY * 1021.0)};
       break;
     case kFormatDmpl:
-      w = {{0, 0, static_cast<int16_t>(std::max(Round(options.SheetHeight * 200.0), 2100)),
-            static_cast<int16_t>(std::max(Round(options.SheetWidth * 200.0), 1600))},
+      w = {{0, 0, std::max<int16_t>(Round(options.SheetHeight * 200.0), 2100),
+            std::max<int16_t>(Round(options.SheetWidth * 200.0), 1600)},
            3, Round(options.PlotOffsetX * 200.0), Round(options.PlotOffsetY * 200.0)};
       break;
     case kFormatDxf:

@@ -2,6 +2,8 @@
 // small form loaded from a form file.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "common/field_editor.h"
 #include "common/forms.h"
 #include "common/keys.h"
@@ -53,6 +55,11 @@ TEST_F(FieldEditor, NumberEntryReplacesTheValueAndMovesOn) {
   EXPECT_DOUBLE_EQ(EditDoubleField(3, 2.5), 2.5);
   EXPECT_EQ(T().FieldChanged, 0);
   EXPECT_EQ(T().FieldMoveDirection, kMoveRowUp);
+  // Limits wider than a single-precision value keep the entry at its ends.
+  T().FieldLow[3] = -1e300;
+  T().FieldHigh[3] = 1e300;
+  Type("9E77\r");
+  EXPECT_EQ(EditSingleField(3, 1.0f), std::numeric_limits<float>::max());
 }
 
 TEST_F(FieldEditor, ValueAboveTheLimitShowsTheErrorBox) {

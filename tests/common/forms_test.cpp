@@ -168,6 +168,17 @@ TEST_F(Forms, ShortItemsRepeatTheirLastValueAndTruncatedFilesLoad) {
   EXPECT_EQ(T().TextLineCount, common::kMaxFormTextLines);
   EXPECT_EQ(T().FieldCount, common::kMaxFormFields);
   EXPECT_EQ(T().PopupEntryCount, common::kMaxPopupEntries);
+  // Counts past the int range are held, and loading ends with the data, in
+  // both the file and the built-in arrays.
+  const std::string huge = Join({"1,9E77,-9E77,9E77,0,0", "X", "9E77,0,1E30,-1E300,1E300,0,0"});
+  UseFormFile(huge);
+  common::LoadForm(0);
+  EXPECT_EQ(T().FieldCount, common::kMaxFormFields);
+  EXPECT_EQ(T().FieldDecimals[1], 32767);
+  common::PackBuiltInForms(huge);  // one form only: the rest stay empty
+  menu::Chain().FormsFromFile = 0;
+  common::LoadForm(0);
+  EXPECT_EQ(T().PopupEntryCount, common::kMaxPopupEntries);
 }
 
 TEST_F(Forms, MissingFormFileAsksForADisk) {

@@ -5,6 +5,7 @@
 // temporary directory, keys queued on the local console.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,6 +136,15 @@ TEST_F(HardcopyTest, PlotterWindowsFollowThePlotSize) {
   EXPECT_EQ(w.PlotX0, 50);
   EXPECT_EQ(w.PlotHeight, 1199);
   EXPECT_EQ(w.PlotWidth, 1050);
+  // A damaged options file's sizes are held within the window's range.
+  Job().options.PlotLayout = 0;
+  Job().options.SheetHeight = 1e30f;
+  Job().options.SheetWidth = -1e30f;
+  Job().options.PlotOffsetX = std::nanf("");
+  SetFormatWindow(kFormatHpgl);
+  EXPECT_EQ(w.PlotHeight, 32767);
+  EXPECT_EQ(w.PlotWidth, -32768);
+  EXPECT_EQ(Job().page_offset_x, -32768);
 }
 
 TEST_F(HardcopyTest, PlotterLineModesAndTexts) {
