@@ -17,7 +17,7 @@ class OptionsFile : public ToolkitTest {
     ToolkitTest::SetUp();
     menu::Chain().ProjectFileName.set("C:PLANT");
   }
-  std::uintmax_t FileSize() { return std::filesystem::file_size(root_ / "KESTRA.OPT"); }
+  std::uintmax_t FileSize() { return std::filesystem::file_size(root_.path / "KESTRA.OPT"); }
   // OutputFileName as the options file holds it.
   std::string StoredOutputFileName() {
     std::array<uint8_t, 667> bytes{};
@@ -30,7 +30,7 @@ class OptionsFile : public ToolkitTest {
 
 TEST_F(OptionsFile, MissingOrWrongLengthFilesAreBuiltWithTheDefaults) {
   for (const int length : {-1, 0, 666, 668}) {
-    std::filesystem::remove(root_ / "KESTRA.OPT");
+    std::filesystem::remove(root_.path / "KESTRA.OPT");
     if (length >= 0) WriteHostFile("KESTRA.OPT", std::string(length, '\x55'));
     common::OptionsRecord options{};
     common::ReadOptionsRecord(options);

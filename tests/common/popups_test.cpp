@@ -98,8 +98,8 @@ TEST_F(Popups, ChooserListsTheFilesAndReturnsThePick) {
   Press(kKeyEnter);
   EXPECT_EQ(ChooseCurveDatabaseFile("CURVE DATABASE:", "CRV", "VANTOMNF.HLP"), "BETA");
   EXPECT_EQ(menu::Chain().Toolkit.KeyCode, 0);
-  EXPECT_FALSE(std::filesystem::exists(root_ / "FILES.TMP"));
-  std::ifstream help(root_ / "VANTOMNF.HLP", std::ios::binary);
+  EXPECT_FALSE(std::filesystem::exists(root_.path / "FILES.TMP"));
+  std::ifstream help(root_.path / "VANTOMNF.HLP", std::ios::binary);
   std::string line;
   std::vector<std::string> lines;
   while (std::getline(help, line)) lines.push_back(line);

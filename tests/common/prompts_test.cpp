@@ -81,10 +81,10 @@ TEST_F(Prompts, LocateMissingFileSearchesQuietly) {
 TEST_F(Prompts, LocateMissingFileAsksForADriveLetter) {
   // Mode 3: "q" tries drive Q (the file is not there), "5" tries drive A (not
   // ready), "d" finds it on drive D.
-  std::filesystem::create_directories(root_ / "Q");
-  std::filesystem::create_directories(root_ / "D");
-  machine::MapDrive('Q', (root_ / "Q").string());
-  machine::MapDrive('D', (root_ / "D").string());
+  std::filesystem::create_directories(root_.path / "Q");
+  std::filesystem::create_directories(root_.path / "D");
+  machine::MapDrive('Q', (root_.path / "Q").string());
+  machine::MapDrive('D', (root_.path / "D").string());
   WriteHostFile("D/LATE.DAT", "x");
   Type("q5d");
   EXPECT_EQ(common::LocateMissingFile("X:\\LATE.DAT", 3), "D:LATE.DAT");

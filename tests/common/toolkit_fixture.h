@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "machine/machine.h"
 #include "menu/chain_block.h"
+#include "tests/support/test_directory.h"
 
 namespace toolkit_test {
 
@@ -34,11 +33,9 @@ class ToolkitTest : public ::testing::Test {
   void SetUp() override {
     machine::ResetMemoryForTesting();
     machine::LocalClearConsole();
-    root_ = std::filesystem::temp_directory_path() /
-            ("kestra-toolkit-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(root_ / "PROG");
-    std::filesystem::create_directories(root_ / "DATA");
-    machine::MapDrive('C', root_.string());
+    std::filesystem::create_directories(root_.path / "PROG");
+    std::filesystem::create_directories(root_.path / "DATA");
+    machine::MapDrive('C', root_.path.string());
     machine::SetCurrentDrive(2);
     machine::SetVideoMode(machine::kModeText);
     menu::ChainBlock& chain = menu::Chain();
@@ -58,17 +55,10 @@ class ToolkitTest : public ::testing::Test {
     chain.ProgramTitle.set("KESTRA");
     chain.HelpFileName.set("KESTRA.HLP");
   }
-  void TearDown() override {
-    machine::LocalClearConsole();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
+  void TearDown() override { machine::LocalClearConsole(); }
 
-  void WriteHostFile(const std::string& relative, const std::string& bytes) {
-    std::filesystem::create_directories((root_ / relative).parent_path());
-    std::ofstream(root_ / relative, std::ios::binary) << bytes;
-  }
-  std::filesystem::path root_;
+  void WriteHostFile(const std::string& relative, const std::string& bytes) { root_.Write(relative, bytes); }
+  kestra_test::TestDirectory root_{"kestra-toolkit"};
 };
 
 // Row `row` (1-based) of the screen as text, trailing blanks kept.

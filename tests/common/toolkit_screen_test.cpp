@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
+
+#include "tests/support/test_directory.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -15,8 +16,8 @@ namespace {
 using kestra_test::ReadText;
 
 TEST(ToolkitScreens, DemoScript) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("kestra-demo-" + std::to_string(std::random_device{}()));
+  const kestra_test::TestDirectory temp("kestra-demo");
+  const std::filesystem::path& dir = temp.path;
   std::filesystem::create_directories(dir / "data");
   std::ofstream(dir / "data" / "ALPHA.CRV") << "x";
   std::ofstream(dir / "data" / "BETA.CRV") << "x";
@@ -31,8 +32,6 @@ TEST(ToolkitScreens, DemoScript) {
   EXPECT_NE(from_memory.find("TOOLKIT DEMO"), std::string::npos);
   EXPECT_EQ(from_memory, ReadText(dir / "file.txt"));
   EXPECT_FALSE(std::filesystem::exists(dir / "data" / "FILES.TMP"));
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
 }
 
 }  // namespace

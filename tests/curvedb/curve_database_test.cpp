@@ -15,6 +15,7 @@
 #include "machine/byte_codec.h"
 #include "machine/dosfs.h"
 #include "machine/errors.h"
+#include "tests/support/test_directory.h"
 
 namespace {
 
@@ -25,15 +26,9 @@ constexpr const char* kDatabasePath = "C:\\TEST.CRV";
 
 class CurveDatabaseFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kestra-curvedb-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    machine::MapDrive('C', directory_.string());
-  }
-  void TearDown() override { fs::remove_all(directory_); }
+  void SetUp() override { machine::MapDrive('C', directory_.path.string()); }
 
-  fs::path HostFile() const { return directory_ / "TEST.CRV"; }
+  fs::path HostFile() const { return directory_.path / "TEST.CRV"; }
 
   std::vector<uint8_t> FileBytes() const {
     std::ifstream in(HostFile(), std::ios::binary);
@@ -45,7 +40,7 @@ class CurveDatabaseFile : public ::testing::Test {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
-  fs::path directory_;
+  kestra_test::TestDirectory directory_{"kestra-curvedb"};
 };
 
 std::string Model(const DeviceRecord& record) { return machine::FixedTextTrimmed(record.Model); }

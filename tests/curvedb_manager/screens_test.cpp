@@ -7,13 +7,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "curvedb/manager.h"
 #include "machine/machine.h"
 #include "menu/chain_block.h"
 #include "project/project_file.h"
+#include "tests/support/test_directory.h"
 
 namespace {
 
@@ -33,12 +33,11 @@ class ManagerScreens : public ::testing::Test {
     machine::ResetMemoryForTesting();
     machine::LocalClearConsole();
     Manager() = ManagerState{};
-    root_ = fs::temp_directory_path() / ("kestra-dbman-" + std::to_string(std::random_device{}()));
-    fs::create_directories(root_ / "PROJ");
-    fs::create_directories(root_ / "PROG");
-    fs::copy_file(fs::path(KESTRA_PROGRAM_DIR) / "KESTRA.FRM", root_ / "PROG" / "KESTRA.FRM");
-    machine::MapDrive('D', (root_ / "PROJ").string());
-    machine::MapDrive('K', (root_ / "PROG").string());
+    fs::create_directories(root_.path / "PROJ");
+    fs::create_directories(root_.path / "PROG");
+    fs::copy_file(fs::path(KESTRA_PROGRAM_DIR) / "KESTRA.FRM", root_.path / "PROG" / "KESTRA.FRM");
+    machine::MapDrive('D', (root_.path / "PROJ").string());
+    machine::MapDrive('K', (root_.path / "PROG").string());
     machine::SetCurrentDrive(3);
     menu::ChainBlock& chain = menu::Chain();
     chain.LaunchMarker.set("TEST FIRM");
@@ -53,10 +52,7 @@ class ManagerScreens : public ::testing::Test {
     chain.FormFileName.set("K:\\KESTRA.FRM");
     chain.FormsFromFile = 1;
   }
-  void TearDown() override {
-    machine::LocalClearConsole();
-    if (!root_.empty() && root_.string().rfind("/tmp/", 0) == 0) fs::remove_all(root_);
-  }
+  void TearDown() override { machine::LocalClearConsole(); }
 
   void WriteProject(std::string_view database) const {
     project::GeneralProjectRecord general = project::NewGeneralProjectRecord("", "D:\\");
@@ -64,7 +60,7 @@ class ManagerScreens : public ::testing::Test {
     std::memcpy(general.DefaultCurveDatabase, name.data(), 10);
     std::array<uint8_t, project::kProjectRecordLength> bytes{};
     project::EncodeGeneralProjectRecord(general, bytes);
-    std::ofstream out(root_ / "PROJ" / "PLANT.KPJ", std::ios::binary);
+    std::ofstream out(root_.path / "PROJ" / "PLANT.KPJ", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
 
@@ -97,7 +93,7 @@ class ManagerScreens : public ::testing::Test {
   }
 
   std::vector<std::string> HelpLines(std::string_view name) const {
-    std::ifstream in(root_ / "PROJ" / name, std::ios::binary);
+    std::ifstream in(root_.path / "PROJ" / name, std::ios::binary);
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line)) lines.push_back(line);
@@ -112,7 +108,7 @@ class ManagerScreens : public ::testing::Test {
     return text;
   }
 
-  fs::path root_;
+  kestra_test::TestDirectory root_{"kestra-dbman"};
 };
 
 TEST_F(ManagerScreens, AMissingDatabaseIsCreatedOnRequestWithItsHelpFile) {
@@ -120,7 +116,7 @@ TEST_F(ManagerScreens, AMissingDatabaseIsCreatedOnRequestWithItsHelpFile) {
   Key('Y');     // create it
   Key('\x1B');  // leave the list
   RunCurveDatabaseManager();
-  EXPECT_EQ(fs::file_size(root_ / "PROJ" / "TESTDB.CRV"), 4u * kCurveRecordLength);
+  EXPECT_EQ(fs::file_size(root_.path / "PROJ" / "TESTDB.CRV"), 4u * kCurveRecordLength);
   EXPECT_EQ(Models("D:\\TESTDB.CRV"), (std::vector<std::string>{"NOT DEFINED"}));
   const std::vector<std::string> help = HelpLines("TESTDB.HLP");
   ASSERT_EQ(help.size(), 10u);
@@ -134,7 +130,7 @@ TEST_F(ManagerScreens, DecliningToCreateLeavesWithoutAFile) {
   WriteProject("TESTDB");
   Key('N');
   RunCurveDatabaseManager();
-  EXPECT_FALSE(fs::exists(root_ / "PROJ" / "TESTDB.CRV"));
+  EXPECT_FALSE(fs::exists(root_.path / "PROJ" / "TESTDB.CRV"));
   EXPECT_FALSE(Manager().no_database_found);  // back to the master menu
 }
 
@@ -152,7 +148,7 @@ TEST_F(ManagerScreens, ABlankDefaultTakesTheFirstDatabaseFound) {
   WriteProject("");
   Key('\x1B');
   RunCurveDatabaseManager();
-  std::ifstream in(root_ / "PROJ" / "PLANT.KPJ", std::ios::binary);
+  std::ifstream in(root_.path / "PROJ" / "PLANT.KPJ", std::ios::binary);
   std::array<uint8_t, project::kProjectRecordLength> bytes{};
   in.read(reinterpret_cast<char*>(bytes.data()), bytes.size());
   const project::GeneralProjectRecord general = project::DecodeGeneralProjectRecord(bytes);

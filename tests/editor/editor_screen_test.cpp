@@ -24,7 +24,7 @@ class EditorScreens : public editor_test::MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    const fs::path prog = root_ / "prog";
+    const fs::path prog = root_.path / "prog";
     fs::create_directories(prog);
     // The DOS file system passes over symbolic links: the data files are copied.
     fs::create_symlink(fs::path(KESTRA_PROGRAM_DIR) / "kestra2", prog / "kestra2");
@@ -44,14 +44,14 @@ class EditorScreens : public editor_test::MachineTest {
   // Runs the editor with a script; returns the host's exit status (0 = every
   // check held) and leaves the log in log_.
   int RunScript(const std::string& script) {
-    const std::string command = "cd '" + root_.string() + "' && '" KESTRA_PROGRAM_DIR "/kestra' --headless --script '" +
-                                std::string(KESTRA_SCRIPT_DIR) + "/" + script + "' --snapshots '" + root_.string() +
-                                "' --drive 'K=" + (root_ / "prog").string() + "' --project 'C:\\PLANT' -- '" +
-                                (root_ / "prog" / "kestra2").string() + "' > '" + (root_ / "log.txt").string() +
-                                "' 2>&1";
+    const std::string command =
+        "cd '" + root_.path.string() + "' && '" KESTRA_PROGRAM_DIR "/kestra' --headless --script '" +
+        std::string(KESTRA_SCRIPT_DIR) + "/" + script + "' --snapshots '" + root_.path.string() +
+        "' --drive 'K=" + (root_.path / "prog").string() + "' --project 'C:\\PLANT' -- '" +
+        (root_.path / "prog" / "kestra2").string() + "' > '" + (root_.path / "log.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
-    log_ = ReadText(root_ / "log.txt");
-    if (status != 0) log_ += ReadText(root_ / "failure.txt");
+    log_ = ReadText(root_.path / "log.txt");
+    if (status != 0) log_ += ReadText(root_.path / "failure.txt");
     return status;
   }
 
@@ -63,7 +63,7 @@ class EditorScreens : public editor_test::MachineTest {
     return project::DecodeDrawingRecord(bytes);
   }
 
-  int64_t ProjectLength() { return static_cast<int64_t>(fs::file_size(root_ / "PLANT.KPJ")); }
+  int64_t ProjectLength() { return static_cast<int64_t>(fs::file_size(root_.path / "PLANT.KPJ")); }
 
   std::string log_;
 };
@@ -86,8 +86,8 @@ TEST_F(EditorScreens, PickingDevicesSettingsAndTheI2tComparison) {
   // The model that matches nothing left slot 3 as it was, its model id too.
   EXPECT_EQ(drawing.Slot[2].CurveRecordNumber, 0);
   EXPECT_EQ(machine::FixedTextTrimmed(drawing.Slot[2].DeviceId), "");
-  EXPECT_FALSE(fs::exists(root_ / "VANTOMNF.HLP"));
-  EXPECT_TRUE(fs::exists(root_ / "KESTRA.OPT"));
+  EXPECT_FALSE(fs::exists(root_.path / "VANTOMNF.HLP"));
+  EXPECT_TRUE(fs::exists(root_.path / "KESTRA.OPT"));
 }
 
 TEST_F(EditorScreens, PagingWrapsAndF5AddsADrawing) {
@@ -119,7 +119,7 @@ TEST_F(EditorScreens, CableSizeByGaugeName) {
 TEST_F(EditorScreens, ZoomAndUnzoomLeaveTheStoredLimitsAlone) {
   editor_test::WriteProject("C:\\PLANT.KPJ", 1, "TESTDB");
   ASSERT_EQ(RunScript("zoom.keys"), 0) << log_;
-  const std::string zoomed = ReadText(root_ / "zoomed.txt");
+  const std::string zoomed = ReadText(root_.path / "zoomed.txt");
   EXPECT_EQ(zoomed.find("0.01 "), std::string::npos) << zoomed;
   EXPECT_EQ(Drawing(1).MaxCurrent, 10000);
   EXPECT_FLOAT_EQ(Drawing(1).MinTime, 0.01f);

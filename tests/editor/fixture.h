@@ -7,7 +7,6 @@
 
 #include <array>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,16 +15,9 @@
 #include "machine/machine.h"
 #include "menu/chain_block.h"
 #include "project/project_file.h"
+#include "tests/support/test_directory.h"
 
 namespace editor_test {
-
-inline std::filesystem::path NewTempDirectory(const std::string& stem) {
-  std::random_device random;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    (stem + "-" + std::to_string(random()) + "-" + std::to_string(random()));
-  std::filesystem::create_directories(dir);
-  return dir;
-}
 
 // Writes a project file of `drawings` drawings ("DRAWING #n" each) whose
 // default curve database is `database`.
@@ -87,19 +79,14 @@ class MachineTest : public ::testing::Test {
   void SetUp() override {
     machine::ResetMemoryForTesting();
     machine::LocalClearConsole();
-    root_ = NewTempDirectory("kestra-editor");
-    machine::MapDrive('C', root_.string());
+    machine::MapDrive('C', root_.path.string());
     machine::SetCurrentDrive(2);
     menu::ChainBlock& chain = menu::Chain();
     chain.LaunchMarker.set("TEST FIRM");
     chain.Toolkit.EscapeKeyCode = 27;
   }
-  void TearDown() override {
-    machine::LocalClearConsole();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  std::filesystem::path root_;
+  void TearDown() override { machine::LocalClearConsole(); }
+  kestra_test::TestDirectory root_{"kestra-editor"};
 };
 
 }  // namespace editor_test

@@ -6,14 +6,13 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
 #include "machine/machine.h"
 #include "menu/chain_block.h"
 #include "tests/handover/chain_pattern.h"
+#include "tests/support/test_directory.h"
 
 namespace {
 
@@ -73,14 +72,12 @@ int RunTimeNumberOf(const std::function<void()>& body) {
 TEST_F(SharedMachine, AMissingOrUnrunnableTargetIsFileNotFound) {
   EXPECT_EQ(RunTimeNumberOf([] { machine::HandOverTo("T:\\NOSUCH.EXE"); }), 53);
   EXPECT_EQ(RunTimeNumberOf([] { machine::HandOverTo("Q:\\KESTRA1.EXE"); }), 53);
-  char pattern[] = "/tmp/kestra-handover-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  std::ofstream(std::string(pattern) + "/plain") << "not a program";
-  machine::MapDrive('P', pattern);
+  const kestra_test::TestDirectory directory("kestra-handover");
+  directory.Write("plain", "not a program");
+  machine::MapDrive('P', directory.path.string());
   EXPECT_EQ(RunTimeNumberOf([] { machine::HandOverTo("P:\\PLAIN.EXE"); }), 53);
   EXPECT_EQ(RunTimeNumberOf([] { machine::HandOverTo("P:\\"); }), 53);
   EXPECT_EQ(machine::StartChild("P:\\PLAIN.EXE"), -1);
-  std::filesystem::remove_all(pattern);
 }
 
 TEST(ProgramNames, ExecutableIsTheLowerCaseBaseNameInTheProgramDirectory) {

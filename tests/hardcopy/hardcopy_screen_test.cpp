@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
 #include "common/options_record.h"
 #include "project/project_file.h"
+#include "tests/support/test_directory.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -24,8 +24,8 @@ void WriteBytes(const std::filesystem::path& path, const uint8_t* bytes, size_t 
 }
 
 TEST(HardcopyScreens, EpsRunThenMissingMenuProgram) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("kestra-hardcopy-" + std::to_string(std::random_device{}()));
+  const kestra_test::TestDirectory temp("kestra-hardcopy");
+  const std::filesystem::path& dir = temp.path;
   std::filesystem::create_directories(dir / "data");
   std::filesystem::create_directories(dir / "empty");
   uint8_t record[project::kProjectRecordLength];
@@ -57,8 +57,6 @@ TEST(HardcopyScreens, EpsRunThenMissingMenuProgram) {
     const std::string gs = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage '" + eps.string() + "' > /dev/null 2>&1";
     EXPECT_EQ(std::system(gs.c_str()), 0);
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
 }
 
 }  // namespace

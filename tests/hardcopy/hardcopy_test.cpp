@@ -8,8 +8,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 
 #include "hardcopy/hardcopy.h"
@@ -17,6 +15,7 @@
 #include "menu/chain_block.h"
 #include "plot/plot.h"
 #include "project/project_file.h"
+#include "tests/support/test_directory.h"
 
 namespace {
 
@@ -27,14 +26,11 @@ class HardcopyTest : public ::testing::Test {
   void SetUp() override {
     machine::ResetMemoryForTesting();
     machine::LocalClearConsole();
-    std::random_device random;
-    root_ = std::filesystem::temp_directory_path() /
-            ("kestra-hardcopy-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(root_ / "d");
-    std::filesystem::create_directories(root_ / "c");
-    std::filesystem::create_directories(root_ / "a");
-    machine::MapDrive('C', (root_ / "c").string());
-    machine::MapDrive('D', (root_ / "d").string());
+    std::filesystem::create_directories(root_.path / "d");
+    std::filesystem::create_directories(root_.path / "c");
+    std::filesystem::create_directories(root_.path / "a");
+    machine::MapDrive('C', (root_.path / "c").string());
+    machine::MapDrive('D', (root_.path / "d").string());
     machine::SetCurrentDrive(2);
     menu::ChainBlock& chain = menu::Chain();
     chain.LaunchMarker.set("TEST FIRM");
@@ -51,10 +47,9 @@ class HardcopyTest : public ::testing::Test {
     machine::LocalClearConsole();
     if (Job().channel_open) machine::CloseChannel(Job().channel19);
     Job().channel_open = false;
-    if (!root_.empty() && root_.string().rfind("/tmp/", 0) == 0) std::filesystem::remove_all(root_);
   }
 
-  void Touch(const std::string& relative) { std::ofstream(root_ / relative) << "x"; }
+  void Touch(const std::string& relative) { std::ofstream(root_.path / relative) << "x"; }
 
   // Opens channel 19 on a file of drive D.
   void OpenOutput() {
@@ -64,8 +59,7 @@ class HardcopyTest : public ::testing::Test {
   std::string Output() {
     machine::CloseChannel(Job().channel19);
     Job().channel_open = false;
-    std::ifstream in(root_ / "d" / "OUT.BIN", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return root_.Read("d/OUT.BIN");
   }
   // A drawing at the default ranges with the format's window.
   void PrepareDrawing(int format) {
@@ -78,7 +72,7 @@ class HardcopyTest : public ::testing::Test {
     PrepareCornerBox();
   }
 
-  std::filesystem::path root_;
+  kestra_test::TestDirectory root_{"kestra-hardcopy"};
 };
 
 TEST_F(HardcopyTest, OutputFileNamesCutTheBaseAndAddNumberAndExtension) {
@@ -336,14 +330,14 @@ TEST_F(HardcopyTest, MissingFileSearchTriesTheSharedDrivesThenAsks) {
   EXPECT_EQ(LocateMissingFileByMode("C:NONE.KPJ", 1), "");
   EXPECT_NE(machine::CellCharacter(0, 30), '*');  // mode 1 leaves the screen alone
   // Mode 0: any key but Escape selects drive A.
-  machine::MapDrive('A', (root_ / "a").string());
+  machine::MapDrive('A', (root_.path / "a").string());
   Touch("a/NONE.KPJ");
   machine::LocalQueueKey({'7', 0, 0});
   EXPECT_EQ(LocateMissingFileByMode("C:NONE.KPJ", 0), "A:NONE.KPJ");
   // Mode 3: a letter names the drive.
   Touch("c/LATE.KPJ");
-  std::filesystem::create_directories(root_ / "b");
-  machine::MapDrive('B', (root_ / "b").string());
+  std::filesystem::create_directories(root_.path / "b");
+  machine::MapDrive('B', (root_.path / "b").string());
   Touch("b/ONB.KPJ");
   machine::LocalQueueKey({'b', 0, 0});
   EXPECT_EQ(LocateMissingFileByMode("ONB.KPJ", 3), "B:ONB.KPJ");

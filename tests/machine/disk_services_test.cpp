@@ -26,7 +26,7 @@ TEST_F(DiskServices, DrivesAndFreeSpace) {
   // A drive that does not exist is refused and the current drive stays.
   EXPECT_EQ(common::DriveExists('A'), 0);
   EXPECT_EQ(common::GetCurrentDrive(), 2);
-  machine::MapDrive('D', root.string());
+  machine::MapDrive('D', root.path.string());
   EXPECT_EQ(common::DriveExists('D'), -1);
   EXPECT_EQ(common::GetCurrentDrive(), 2);
   EXPECT_EQ(common::DriveExists(0), 0);
@@ -76,7 +76,7 @@ TEST_F(DiskServices, PrinterNotReadyAnswersFromThePortMap) {
   EXPECT_EQ(common::PrinterNotReady(1), 1);
   machine::PortTarget& lpt = machine::Memory().ports.lpt[0];
   lpt.kind = machine::PortKind::kFile;
-  std::string target = (root / "printer.out").string();
+  std::string target = (root.path / "printer.out").string();
   std::memcpy(lpt.target, target.data(), target.size());
   EXPECT_EQ(common::PrinterNotReady(1), 0);
   EXPECT_EQ(common::PrinterNotReady(0), 1);

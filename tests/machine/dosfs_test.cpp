@@ -23,7 +23,7 @@ class DosPaths : public TempDrive {
     MakeFile("Jobs/Sub/deep.crv");
     MakeFile("kestra1");
     MakeFile("LongFileName.Text");
-    std::filesystem::create_directories(root / "empty");
+    std::filesystem::create_directories(root.path / "empty");
   }
 };
 
@@ -71,17 +71,17 @@ TEST_F(DosPaths, ResolvesGoodAndHostileNames) {
     HostPath host = machine::ResolveDosPath(c.dos_path);
     EXPECT_EQ(host.error, c.error) << c.dos_path;
     if (c.error == 0) {
-      EXPECT_EQ(host.path, root.string() + c.host_relative) << c.dos_path;
+      EXPECT_EQ(host.path, root.path.string() + c.host_relative) << c.dos_path;
       EXPECT_EQ(host.exists, c.exists) << c.dos_path;
     }
   }
 }
 
 TEST_F(DosPaths, SymbolicLinksStayInsideTheDrive) {
-  ASSERT_EQ(symlink("/etc", (root / "outside").c_str()), 0);
-  ASSERT_EQ(symlink("/etc/passwd", (root / "passwd").c_str()), 0);
-  ASSERT_EQ(symlink("Jobs", (root / "inside").c_str()), 0);
-  ASSERT_EQ(symlink("/nonexistent/target", (root / "dangling").c_str()), 0);
+  ASSERT_EQ(symlink("/etc", (root.path / "outside").c_str()), 0);
+  ASSERT_EQ(symlink("/etc/passwd", (root.path / "passwd").c_str()), 0);
+  ASSERT_EQ(symlink("Jobs", (root.path / "inside").c_str()), 0);
+  ASSERT_EQ(symlink("/nonexistent/target", (root.path / "dangling").c_str()), 0);
   EXPECT_EQ(machine::ResolveDosPath("C:\\OUTSIDE\\PASSWD").error, machine::kDosAccessDenied);
   EXPECT_EQ(machine::ResolveDosPath("C:\\PASSWD").error, machine::kDosAccessDenied);
   EXPECT_EQ(machine::ResolveDosPath("C:\\DANGLING").error, machine::kDosAccessDenied);
@@ -146,8 +146,8 @@ TEST_F(DosPaths, CurrentDirectoryIsKeptPerDriveInTheDosForm) {
   EXPECT_EQ(machine::ChangeDirectory("c:\\jobs\\sub"), 0);
   EXPECT_EQ(machine::GetCurrentDirectory(0, directory), 0);
   EXPECT_EQ(directory, "JOBS\\SUB");
-  EXPECT_EQ(machine::ResolveDosPath("DEEP.CRV").path, root.string() + "/Jobs/Sub/deep.crv");
-  EXPECT_EQ(machine::ResolveDosPath("..\\PLANT.KPJ").path, root.string() + "/Jobs/Plant.kpj");
+  EXPECT_EQ(machine::ResolveDosPath("DEEP.CRV").path, root.path.string() + "/Jobs/Sub/deep.crv");
+  EXPECT_EQ(machine::ResolveDosPath("..\\PLANT.KPJ").path, root.path.string() + "/Jobs/Plant.kpj");
   EXPECT_EQ(machine::ChangeDirectory(".."), 0);
   EXPECT_EQ(machine::GetCurrentDirectory(3, directory), 0);
   EXPECT_EQ(directory, "JOBS");
@@ -161,19 +161,19 @@ TEST_F(DosPaths, CurrentDirectoryIsKeptPerDriveInTheDosForm) {
 
 TEST_F(DosPaths, DeleteRenameAndMakeDirectory) {
   EXPECT_EQ(machine::DeleteFile("C:\\JOBS\\PLANT.KPJ"), 0);
-  EXPECT_FALSE(std::filesystem::exists(root / "Jobs/Plant.kpj"));
+  EXPECT_FALSE(std::filesystem::exists(root.path / "Jobs/Plant.kpj"));
   EXPECT_EQ(machine::DeleteFile("C:\\JOBS\\PLANT.KPJ"), machine::kDosFileNotFound);
   EXPECT_EQ(machine::DeleteFile("C:\\JOBS"), machine::kDosAccessDenied);
   EXPECT_EQ(machine::DeleteFile("C:\\NOWHERE\\X"), machine::kDosPathNotFound);
   EXPECT_EQ(machine::RenameFile("C:\\JOBS\\SUB\\DEEP.CRV", "C:\\JOBS\\moved.crv"), 0);
-  EXPECT_TRUE(std::filesystem::exists(root / "Jobs/MOVED.CRV"));
+  EXPECT_TRUE(std::filesystem::exists(root.path / "Jobs/MOVED.CRV"));
   EXPECT_EQ(machine::RenameFile("C:\\JOBS\\MOVED.CRV", "C:\\KESTRA1"), machine::kDosAccessDenied);
   EXPECT_EQ(machine::RenameFile("C:\\JOBS\\GONE.CRV", "C:\\X.CRV"), machine::kDosFileNotFound);
-  std::filesystem::create_directories(root / "d");
-  machine::MapDrive('D', (root / "d").string());
+  std::filesystem::create_directories(root.path / "d");
+  machine::MapDrive('D', (root.path / "d").string());
   EXPECT_EQ(machine::RenameFile("C:\\JOBS\\MOVED.CRV", "D:\\MOVED.CRV"), machine::kDosNotSameDevice);
   EXPECT_EQ(machine::MakeDirectory("C:\\newdir"), 0);
-  EXPECT_TRUE(std::filesystem::is_directory(root / "NEWDIR"));
+  EXPECT_TRUE(std::filesystem::is_directory(root.path / "NEWDIR"));
   EXPECT_EQ(machine::MakeDirectory("C:\\NEWDIR"), machine::kDosAccessDenied);
 }
 
@@ -193,11 +193,11 @@ TEST_F(DosPaths, DrivesAndFreeSpace) {
   EXPECT_LE(free_bytes, 2147483647);
   EXPECT_EQ(machine::FreeBytes(1), -1);
   // A drive whose directory has gone is mapped but not ready.
-  machine::MapDrive('E', (root / "gone").string());
+  machine::MapDrive('E', (root.path / "gone").string());
   EXPECT_TRUE(machine::DriveMapped('E'));
   EXPECT_FALSE(machine::DriveReady(5));
   EXPECT_EQ(machine::ResolveDosPath("E:\\X").error, machine::kDosDriveNotReady);
-  EXPECT_EQ(machine::DriveRoot('c'), root.string());
+  EXPECT_EQ(machine::DriveRoot('c'), root.path.string());
 }
 
 }  // namespace

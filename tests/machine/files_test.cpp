@@ -14,6 +14,7 @@
 
 namespace {
 
+using kestra_test::ReadText;
 using kestra_test::TempDrive;
 
 // Replaces the system-call table for one scope and puts it back afterwards.
@@ -43,7 +44,7 @@ using Files = TempDrive;
 
 TEST_F(Files, RecordFileIsCreatedAndReadsZerosPastItsEnd) {
   machine::RecordFile file = machine::OpenRecordFile("C:\\DATA.KPJ", 4);
-  EXPECT_TRUE(std::filesystem::exists(root / "DATA.KPJ"));
+  EXPECT_TRUE(std::filesystem::exists(root.path / "DATA.KPJ"));
   EXPECT_EQ(machine::FileLength(file), 0);
   const uint8_t second[4] = {1, 2, 3, 4};
   machine::WriteRecord(file, 2, second);
@@ -90,7 +91,7 @@ TEST_F(Files, RecordErrorsGiveBasicNumbers) {
 TEST_F(Files, ReadOnlyFileOpensForReadingAndRefusesWrites) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
   MakeFile("LOCKED.CRV", "0123456789");
-  std::filesystem::permissions(root / "LOCKED.CRV", std::filesystem::perms::owner_read);
+  std::filesystem::permissions(root.path / "LOCKED.CRV", std::filesystem::perms::owner_read);
   machine::RecordFile file;
   ASSERT_EQ(machine::TryOpenRecordFile("C:\\LOCKED.CRV", 5, file), 0);
   uint8_t record[5];
@@ -170,10 +171,10 @@ TEST_F(Files, FileChannelsCreateAndAppend) {
   channel = machine::OpenChannel("C:\\REPORT.RPT", machine::ChannelMode::kAppend);
   machine::WriteChannel(channel, "\f");
   machine::CloseChannel(channel);
-  EXPECT_EQ(ReadHostFile((root / "REPORT.RPT").string()), "PAGE 1\r\n\f");
+  EXPECT_EQ(root.Read("REPORT.RPT"), "PAGE 1\r\n\f");
   channel = machine::OpenChannel("C:\\REPORT.RPT");
   machine::CloseChannel(channel);
-  EXPECT_EQ(ReadHostFile((root / "REPORT.RPT").string()), "");
+  EXPECT_EQ(root.Read("REPORT.RPT"), "");
   EXPECT_EQ(machine::TryOpenChannel("C:\\NODIR\\R.RPT", machine::ChannelMode::kCreate, channel), 76);
   InjectedSyscalls injected;
   channel = machine::OpenChannel("C:\\FULL.RPT");
@@ -192,9 +193,9 @@ void MapPort(machine::PortTarget& port, machine::PortKind kind, const std::strin
 
 TEST_F(Files, PrinterPortsGoWhereThePortMapSends) {
   machine::PortMap& ports = machine::Memory().ports;
-  const std::string printed = (root / "lpt1.out").string();
+  const std::string printed = (root.path / "lpt1.out").string();
   MapPort(ports.lpt[0], machine::PortKind::kFile, printed);
-  const std::string piped = (root / "lpt2.out").string();
+  const std::string piped = (root.path / "lpt2.out").string();
   MapPort(ports.lpt[1], machine::PortKind::kCommand, "cat > '" + piped + "'");
   MapPort(ports.lpt[2], machine::PortKind::kNone, "");
 
@@ -210,13 +211,13 @@ TEST_F(Files, PrinterPortsGoWhereThePortMapSends) {
     machine::WriteChannel(channel, job);
     machine::CloseChannel(channel);
   }
-  EXPECT_EQ(ReadHostFile(printed), job + job);
+  EXPECT_EQ(ReadText(printed), job + job);
 
   machine::Channel channel = machine::OpenChannel("LPT2:BIN");
   const std::string big(200000, 'P');
   machine::WriteChannel(channel, big);
   machine::CloseChannel(channel);
-  EXPECT_EQ(ReadHostFile(piped), big);
+  EXPECT_EQ(ReadText(piped), big);
 
   EXPECT_EQ(machine::TryOpenChannel("LPT3:BIN", machine::ChannelMode::kCreate, channel), 68);
   EXPECT_EQ(machine::TryOpenChannel("LPT4:BIN", machine::ChannelMode::kCreate, channel), 68);
@@ -241,7 +242,7 @@ TEST_F(Files, PrinterPortsGoWhereThePortMapSends) {
   // A file whose name only begins like a port is a file.
   channel = machine::OpenChannel("LPT12.TXT");
   machine::CloseChannel(channel);
-  EXPECT_TRUE(std::filesystem::exists(root / "LPT12.TXT"));
+  EXPECT_TRUE(std::filesystem::exists(root.path / "LPT12.TXT"));
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ class SerialLine : public TempDrive {
  protected:
   void SetUp() override {
     TempDrive::SetUp();
-    program_side = (root / "ttyA").string();
-    peer_side = (root / "ttyB").string();
+    program_side = (root.path / "ttyA").string();
+    peer_side = (root.path / "ttyB").string();
     socat = fork();
     ASSERT_GE(socat, 0);
     if (socat == 0) {

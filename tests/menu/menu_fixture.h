@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "project/project_file.h"
+#include "tests/support/test_directory.h"
 
 namespace menu_test {
 
@@ -29,36 +29,22 @@ struct RunResult {
 class MenuFixture {
  public:
   MenuFixture() {
-    std::string pattern = (fs::temp_directory_path() / "kestra-menu-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    root_ = pattern;
-    fs::create_directories(root_ / "d" / "JOBS");
-    fs::create_directories(root_ / "prog");
-    fs::create_directories(root_ / "work");
+    fs::create_directories(root_.path / "d" / "JOBS");
+    fs::create_directories(root_.path / "prog");
+    fs::create_directories(root_.path / "work");
     const fs::path bin = KESTRA_PROGRAM_DIR;
     for (const char* file : {"kestra1", "KESTRA.FRM", "KESTRA.HLP", "KEYHELP.HLP"}) Place(bin / file, file);
     for (const char* program : {"kestra2", "kestra3", "kestra5", "kestraf", "kestrap"}) Place(CHAIN_PROBE, program);
-    WriteText("kestra.ini", "[drives]\nD = " + (root_ / "d").string() + "\nK = " + (root_ / "prog").string() +
-                                "\n");
+    WriteText("kestra.ini",
+              "[drives]\nD = " + (root_.path / "d").string() + "\nK = " + (root_.path / "prog").string() + "\n");
     WriteProject(3);
   }
-  ~MenuFixture() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  MenuFixture(const MenuFixture&) = delete;
-  MenuFixture& operator=(const MenuFixture&) = delete;
 
-  fs::path Path(const std::string& name) const { return root_ / name; }
-  fs::path ProjectPath() const { return root_ / "d" / "JOBS" / "PLANT.KPJ"; }
+  fs::path Path(const std::string& name) const { return root_.path / name; }
+  fs::path ProjectPath() const { return root_.path / "d" / "JOBS" / "PLANT.KPJ"; }
 
-  void WriteText(const std::string& name, const std::string& text) const {
-    std::ofstream(root_ / name, std::ios::binary) << text;
-  }
-  std::string ReadText(const fs::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void WriteText(const std::string& name, const std::string& text) const { root_.Write(name, text); }
+  std::string ReadText(const fs::path& path) const { return kestra_test::ReadText(path); }
 
   // The project file with a general record, the cover page and `drawings`
   // drawings titled "FEEDER 1", "FEEDER 2", ...
@@ -114,11 +100,11 @@ class MenuFixture {
   // one, else a copy (the DOS layer refuses links that leave a drive).
   void Place(const fs::path& from, const std::string& name) const {
     std::error_code error;
-    fs::create_hard_link(from, root_ / "prog" / name, error);
-    if (error) fs::copy_file(from, root_ / "prog" / name);
+    fs::create_hard_link(from, root_.path / "prog" / name, error);
+    if (error) fs::copy_file(from, root_.path / "prog" / name);
   }
 
-  fs::path root_;
+  kestra_test::TestDirectory root_{"kestra-menu"};
 };
 
 }  // namespace menu_test

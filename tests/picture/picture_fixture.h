@@ -16,22 +16,13 @@
 #include "machine/machine.h"
 #include "picture/display.h"
 #include "picture/pcx.h"
+#include "tests/support/test_directory.h"
 
 namespace picture_test {
 
-// A temporary directory, removed with everything in it.
-struct TempDirectory {
-  std::filesystem::path path;
-  TempDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestra-picture-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    if (made == nullptr) std::abort();
-    path = made;
-  }
-  ~TempDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
+// A temporary directory of the picture tests, removed with everything in it.
+struct TempDirectory : kestra_test::TestDirectory {
+  TempDirectory() : kestra_test::TestDirectory("kestra-picture") {}
 };
 
 inline uint16_t Word(const uint8_t* bytes, int offset) {

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "curvedb/curve_file.h"
 #include "machine/machine.h"
 #include "menu/chain_block.h"
 #include "plot/plot.h"
+#include "tests/support/test_directory.h"
 
 namespace plot_fixture {
 
@@ -157,20 +157,12 @@ inline curvedb::DeviceRecord RecordFor(int type) {
 // A temporary directory mapped as drive C (the current drive) holding the
 // curve database "FIXTURE.CRV" with the fixture of type t at record 3 + t.
 struct FixtureDatabase {
-  std::filesystem::path directory;
+  kestra_test::TestDirectory directory{"kestra-plot"};
   FixtureDatabase() {
-    std::random_device random;
-    do {
-      directory = std::filesystem::temp_directory_path() / ("plot-fixture-" + std::to_string(random()));
-    } while (!std::filesystem::create_directory(directory));
-    machine::MapDrive('C', directory.string());
+    machine::MapDrive('C', directory.path.string());
     machine::SetCurrentDrive(2);
     curvedb::CreateCurveDatabase("C:\\FIXTURE.CRV");
     for (int type = 1; type <= 9; ++type) Write(3 + type, RecordFor(type));
-  }
-  ~FixtureDatabase() {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
   }
   void Write(int record_number, const curvedb::DeviceRecord& record) const {
     uint8_t bytes[curvedb::kCurveRecordLength];

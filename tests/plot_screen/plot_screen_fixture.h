@@ -9,7 +9,6 @@
 #pragma once
 
 #include <png.h>
-#include <stdlib.h>
 
 #include <array>
 #include <cstdint>
@@ -25,10 +24,12 @@
 #include "machine/machine.h"
 #include "menu/chain_block.h"
 #include "project/project_file.h"
+#include "tests/support/test_directory.h"
 
 namespace plot_screen {
 
 namespace fs = std::filesystem;
+using kestra_test::ReadText;
 
 struct Image {
   int width = 0;
@@ -93,15 +94,12 @@ struct Device {
 class ScreenFixture {
  public:
   ScreenFixture() {
-    std::string pattern = (fs::temp_directory_path() / "kestra-plotscreen-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    root_ = pattern;
     machine::ResetMemoryForTesting();
-    machine::MapDrive('C', root_.string());
+    machine::MapDrive('C', root_.path.string());
     machine::SetCurrentDrive(2);
-    const fs::path prog = root_ / "prog";
+    const fs::path prog = root_.path / "prog";
     fs::create_directories(prog);
-    fs::create_directories(root_ / "snaps");
+    fs::create_directories(root_.path / "snaps");
     // The DOS file system passes over symbolic links: the data files are copied.
     fs::create_symlink(fs::path(KESTRA_PROGRAM_DIR) / "kestra2", prog / "kestra2");
     for (const char* name : {"KESTRA.FRM", "KESTRA.HLP", "KEYHELP.HLP"}) {
@@ -109,15 +107,10 @@ class ScreenFixture {
     }
     std::ofstream(prog / "kestra1") << "#!/bin/sh\nexit 0\n";
     fs::permissions(prog / "kestra1", fs::perms::owner_all);
-    std::ofstream(root_ / "kestra.ini") << "[drives]\nC = " << root_.string() << "\nK = " << prog.string() << "\n";
+    std::ofstream(root_.path / "kestra.ini")
+        << "[drives]\nC = " << root_.path.string() << "\nK = " << prog.string() << "\n";
     WriteDatabase();
   }
-  ~ScreenFixture() {
-    std::error_code ignored;
-    if (!root_.empty() && root_.string().find("kestra-plotscreen-") != std::string::npos) fs::remove_all(root_, ignored);
-  }
-  ScreenFixture(const ScreenFixture&) = delete;
-  ScreenFixture& operator=(const ScreenFixture&) = delete;
 
   // A new drawing with the given devices in their slots (settings of the
   // engine's fixtures); every other slot empty.
@@ -144,21 +137,21 @@ class ScreenFixture {
       script += "snap drawing" + std::to_string(n) + "\n";
     }
     script += "key Esc\nend 0\n";
-    std::ofstream(root_ / "script.keys") << script;
-    const std::string command = "cd " + Quoted(root_.string()) + " && " +
+    std::ofstream(root_.path / "script.keys") << script;
+    const std::string command = "cd " + Quoted(root_.path.string()) + " && " +
                                 Quoted(std::string(KESTRA_PROGRAM_DIR) + "/kestra") +
                                 " --headless --script script.keys --snapshots snaps --config kestra.ini"
                                 " --project 'C:\\PLANT' -- " +
-                                Quoted((root_ / "prog" / "kestra2").string()) + " > log.txt 2>&1";
+                                Quoted((root_.path / "prog" / "kestra2").string()) + " > log.txt 2>&1";
     const int status = std::system(command.c_str());
-    log_ = ReadText(root_ / "log.txt") + ReadText(root_ / "snaps" / "failure.txt");
+    log_ = ReadText(root_.path / "log.txt") + ReadText(root_.path / "snaps" / "failure.txt");
     if (status != 0) return {};
     std::vector<Shot> shots;
     const fs::path artefacts = PLOT_SCREEN_ARTEFACT_DIR;
     std::error_code ignored;
     fs::create_directories(artefacts, ignored);
     for (size_t n = 1; n <= drawings.size(); ++n) {
-      const fs::path base = root_ / "snaps" / ("drawing" + std::to_string(n));
+      const fs::path base = root_.path / "snaps" / ("drawing" + std::to_string(n));
       fs::copy_file(base.string() + ".png", artefacts / (stem + "-" + std::to_string(n) + ".png"),
                     fs::copy_options::overwrite_existing, ignored);
       shots.push_back({ReadPng(base.string() + ".png"), ReadTextRows(base.string() + ".txt")});
@@ -169,10 +162,6 @@ class ScreenFixture {
   const std::string& log() const { return log_; }
 
  private:
-  static std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   static std::string Quoted(const std::string& word) {
     std::string quoted = "'";
     for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -210,7 +199,7 @@ class ScreenFixture {
     machine::CloseRecordFile(file);
   }
 
-  fs::path root_;
+  kestra_test::TestDirectory root_{"kestra-plotscreen"};
   std::string log_;
 };
 

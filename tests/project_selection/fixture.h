@@ -11,7 +11,6 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
-#include <random>
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -19,6 +18,7 @@
 
 #include "machine/machine.h"
 #include "menu/chain_block.h"
+#include "tests/support/test_directory.h"
 
 namespace testing_support {
 
@@ -43,24 +43,17 @@ class MachineFixture : public ::testing::Test {
   void SetUp() override {
     machine::ResetMemoryForTesting();
     machine::LocalClearConsole();
-    std::random_device random;
-    root_ = std::filesystem::temp_directory_path() /
-            ("kestra-projsel-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "JOBS");
-    machine::MapDrive('D', root_.string());
+    std::filesystem::create_directories(root_.path / "JOBS");
+    machine::MapDrive('D', root_.path.string());
     machine::SetCurrentDrive(3);
     menu::ChainBlock& chain = menu::Chain();
     chain.LaunchMarker.set("TEST FIRM");
     chain.ProgramTitle.set("KESTRA");
     chain.Toolkit.EscapeKeyCode = 27;
   }
-  void TearDown() override {
-    machine::LocalClearConsole();
-    std::filesystem::remove_all(root_);
-  }
+  void TearDown() override { machine::LocalClearConsole(); }
 
-  std::filesystem::path Host(std::string_view relative) const { return root_ / std::string(relative); }
+  std::filesystem::path Host(std::string_view relative) const { return root_.path / std::string(relative); }
 
   void WriteHostFile(std::string_view relative, const std::vector<uint8_t>& bytes) const {
     std::ofstream out(Host(relative), std::ios::binary);
@@ -95,7 +88,7 @@ class MachineFixture : public ::testing::Test {
     return std::string(lines[row - 1], 80);
   }
 
-  std::filesystem::path root_;
+  kestra_test::TestDirectory root_{"kestra-projsel"};
 };
 
 }  // namespace testing_support

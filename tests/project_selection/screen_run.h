@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "machine/byte_codec.h"
 #include "project/old_project.h"
 #include "project/project_file.h"
+#include "tests/support/test_directory.h"
 
 namespace screen_support {
 
@@ -79,34 +79,25 @@ inline std::vector<uint8_t> OldProjectBytes() {
 class SuiteRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device random;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("kestra-projscreen-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(dir_ / "d" / "JOBS");
+    std::filesystem::create_directories(dir_.path / "d" / "JOBS");
     // The master menu's stand-in on drive C:, where the hand-over finds it.
-    std::filesystem::copy_file(KESTRA_PROBE, dir_ / "kestra1");
+    std::filesystem::copy_file(KESTRA_PROBE, dir_.path / "kestra1");
   }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::filesystem::path D(std::string_view relative) const { return dir_ / "d" / std::string(relative); }
+  std::filesystem::path D(std::string_view relative) const { return dir_.path / "d" / std::string(relative); }
 
   // Runs `kestra` with the script and options; returns its exit status and
   // keeps its output for failure messages.
   int RunSuite(const std::string& script, const std::string& options) {
-    const std::string command = "cd '" + dir_.string() + "' && XDG_CONFIG_HOME='" + dir_.string() + "' '" +
-                                KESTRA_PROGRAM_DIR "/kestra' --headless --script '" + KESTRA_SCRIPT_DIR "/" +
-                                script + "' --snapshots '" + dir_.string() + "' --drive 'D=" +
-                                (dir_ / "d").string() + "' " + options + " > '" + (dir_ / "log.txt").string() +
-                                "' 2>&1";
+    const std::string command = "cd '" + dir_.path.string() + "' && XDG_CONFIG_HOME='" + dir_.path.string() + "' '" +
+                                KESTRA_PROGRAM_DIR "/kestra' --headless --script '" + KESTRA_SCRIPT_DIR "/" + script +
+                                "' --snapshots '" + dir_.path.string() + "' --drive 'D=" + (dir_.path / "d").string() +
+                                "' " + options + " > '" + (dir_.path / "log.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
-    log_ = ReadText(dir_ / "log.txt") + "\n" + ReadText(dir_ / "failure.txt");
+    log_ = ReadText(dir_.path / "log.txt") + "\n" + ReadText(dir_.path / "failure.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::filesystem::path dir_;
+  kestra_test::TestDirectory dir_{"kestra-projscreen"};
   std::string log_;
 };
 

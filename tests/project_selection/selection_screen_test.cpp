@@ -34,17 +34,17 @@ TEST_F(SelectionScreens, ANewProjectIsCreatedWithItsFiveRecords) {
 
 TEST_F(SelectionScreens, ANewProjectFromATemplateKeepsItsDataWithOneDefaultDrawing) {
   // The program drive holds the template.
-  std::filesystem::create_directories(dir_ / "prog");
+  std::filesystem::create_directories(dir_.path / "prog");
   const std::vector<uint8_t> model = screen_support::ProjectBytes("MODEL DESIGN", "MODEL CLIENT", 3);
-  WriteBytes(dir_ / "prog" / "MODEL.KPJ", model);
-  ASSERT_EQ(RunSuite("template_project.keys", "--drive 'K=" + (dir_ / "prog").string() + "'"), 0) << log_;
+  WriteBytes(dir_.path / "prog" / "MODEL.KPJ", model);
+  ASSERT_EQ(RunSuite("template_project.keys", "--drive 'K=" + (dir_.path / "prog").string() + "'"), 0) << log_;
   const std::vector<uint8_t> image = ReadBytes(D("JOBS/PLANT.KPJ"));
   ASSERT_EQ(image.size(), 5u * kProjectRecordLength);
   EXPECT_TRUE(std::equal(model.begin(), model.begin() + 4 * kProjectRecordLength, image.begin()));
   std::array<uint8_t, kProjectRecordLength> fresh{};
   EncodeDrawingRecord(NewDrawingRecord(1), fresh);
   EXPECT_TRUE(std::equal(fresh.begin(), fresh.end(), RecordOf(image, 5).begin()));
-  EXPECT_EQ(ReadBytes(dir_ / "prog" / "MODEL.KPJ"), model);
+  EXPECT_EQ(ReadBytes(dir_.path / "prog" / "MODEL.KPJ"), model);
 }
 
 TEST_F(SelectionScreens, EscAtTheStartAsksTheExitQuestion) {
@@ -65,7 +65,7 @@ TEST_F(SelectionScreens, APathEndingInAnArrowOpensWithNoPrompt) {
 }
 
 TEST_F(SelectionScreens, TooLittleFreeSpaceCreatesNoProjectFile) {
-  const std::filesystem::path small = dir_ / "small";
+  const std::filesystem::path small = dir_.path / "small";
   std::filesystem::create_directories(small);
   if (std::system(("mount -t tmpfs -o size=100k tmpfs '" + small.string() + "' 2>/dev/null").c_str()) != 0) {
     GTEST_SKIP() << "needs root to mount a small tmpfs";

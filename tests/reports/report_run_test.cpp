@@ -5,9 +5,6 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 
 #include "common/options_record.h"
 #include "curvedb/curve_file.h"
@@ -16,6 +13,7 @@
 #include "project/project_file.h"
 #include "reports/report_output.h"
 #include "reports/report_run.h"
+#include "tests/support/test_directory.h"
 
 namespace {
 
@@ -36,9 +34,7 @@ class ReportRunTest : public ::testing::Test {
   void SetUp() override {
     machine::ResetMemoryForTesting();
     machine::LocalClearConsole();
-    root_ = std::filesystem::temp_directory_path() / ("kestra-reports-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(root_);
-    machine::MapDrive('D', root_.string());
+    machine::MapDrive('D', root_.path.string());
     machine::SetCurrentDrive(3);
     menu::ChainBlock& chain = menu::Chain();
     chain.LaunchMarker.set("TEST FIRM");
@@ -65,8 +61,6 @@ class ReportRunTest : public ::testing::Test {
     reports::ReportRun& run = reports::Run();
     if (run.project_file.fd >= 0) machine::CloseRecordFile(run.project_file);
     machine::LocalClearConsole();
-    std::error_code ignored;
-    if (!root_.empty() && root_.string().rfind("/tmp/", 0) == 0) std::filesystem::remove_all(root_, ignored);
   }
 
   // A project of two drawings: drawing 1 holds one fuse of FUSES.CRV.
@@ -106,17 +100,14 @@ class ReportRunTest : public ::testing::Test {
     curvedb::LeaveCurveDatabase(db);
   }
 
-  std::string HostText(std::string_view name) const {
-    std::ifstream in(root_ / std::string(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string HostText(std::string_view name) const { return root_.Read(std::string(name)); }
 
-  std::filesystem::path root_;
+  kestra_test::TestDirectory root_{"kestra-reports"};
 };
 
 TEST_F(ReportRunTest, NoReportSelectedCreatesEmptyFile) {
   reports::RunReports();
-  EXPECT_TRUE(std::filesystem::exists(root_ / "OUT.RPT"));
+  EXPECT_TRUE(std::filesystem::exists(root_.path / "OUT.RPT"));
   EXPECT_EQ(HostText("OUT.RPT"), "");
 }
 
@@ -213,7 +204,7 @@ TEST_F(ReportRunTest, PortsAndPrinterNotReady) {
   run.options.OutputPort = 5;
   machine::PortTarget& com2 = machine::Memory().ports.com[1];
   com2.kind = machine::PortKind::kFile;
-  std::snprintf(com2.target, sizeof com2.target, "%s", (root_ / "serial.out").c_str());
+  std::snprintf(com2.target, sizeof com2.target, "%s", (root_.path / "serial.out").c_str());
   reports::RunReports();
   const std::string serial = HostText("serial.out");
   EXPECT_NE(serial.find("   PROJECT NAME:"), std::string::npos);  // the margin is kept on ports

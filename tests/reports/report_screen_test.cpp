@@ -9,12 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
 #include "common/options_record.h"
 #include "project/project_file.h"
+#include "tests/support/test_directory.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -30,10 +30,9 @@ using kestra_test::ReadText;
 class ReportScreens : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("kestra-report-screens-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_ / "data");
-    std::filesystem::create_directories(dir_ / "programs");
-    std::ofstream project(dir_ / "data" / "PLANT.KPJ", std::ios::binary);
+    std::filesystem::create_directories(dir_.path / "data");
+    std::filesystem::create_directories(dir_.path / "programs");
+    std::ofstream project(dir_.path / "data" / "PLANT.KPJ", std::ios::binary);
     std::array<uint8_t, project::kProjectRecordLength> bytes{};
     project::GeneralProjectRecord general = project::NewGeneralProjectRecord("01-02-2030", "D:\\");
     SetField(general.ProjectName, "PLANT NORTH");
@@ -46,15 +45,11 @@ class ReportScreens : public ::testing::Test {
     project::EncodeDrawingRecord(project::NewDrawingRecord(1), bytes);
     project.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
-  void TearDown() override {
-    std::error_code ignored;
-    if (dir_.string().rfind("/tmp/", 0) == 0) std::filesystem::remove_all(dir_, ignored);
-  }
 
   void WriteOptions(const common::OptionsRecord& options) {
     std::array<uint8_t, common::kOptionsRecordLength> bytes{};
     common::EncodeOptionsRecord(options, bytes);
-    std::ofstream(dir_ / "KESTRA.OPT", std::ios::binary)
+    std::ofstream(dir_.path / "KESTRA.OPT", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   static common::OptionsRecord NoReports() {
@@ -67,16 +62,17 @@ class ReportScreens : public ::testing::Test {
 
   // Runs kestra3 with the script; the exit status of kestra.
   int RunScript(const std::string& script) {
-    std::ofstream(dir_ / "run.keys") << script;
-    const std::string command = "cd '" + dir_.string() + "' && '" KESTRA_PROGRAM_DIR "/kestra' --headless --script '" +
-                                (dir_ / "run.keys").string() + "' --snapshots '" + dir_.string() + "' --drive 'D=" +
-                                (dir_ / "data").string() + "' --drive 'K=" + (dir_ / "programs").string() +
-                                "' --project 'D:\\PLANT' -- kestra3 > '" + (dir_ / "log.txt").string() + "' 2>&1";
+    std::ofstream(dir_.path / "run.keys") << script;
+    const std::string command =
+        "cd '" + dir_.path.string() + "' && '" KESTRA_PROGRAM_DIR "/kestra' --headless --script '" +
+        (dir_.path / "run.keys").string() + "' --snapshots '" + dir_.path.string() +
+        "' --drive 'D=" + (dir_.path / "data").string() + "' --drive 'K=" + (dir_.path / "programs").string() +
+        "' --project 'D:\\PLANT' -- kestra3 > '" + (dir_.path / "log.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::filesystem::path dir_;
+  kestra_test::TestDirectory dir_{"kestra-report-screens"};
 };
 
 TEST_F(ReportScreens, ScreenReportInViewerThenMasterMenu) {
@@ -97,8 +93,8 @@ TEST_F(ReportScreens, ScreenReportInViewerThenMasterMenu) {
       "expect ** FILE 'KESTRA1.EXE' IS MISSING! **\n"
       "key Esc\n"
       "end\n");
-  EXPECT_EQ(status, 0) << ReadText(dir_ / "log.txt");
-  const std::string report = ReadText(dir_ / "KESTRA.RPT");
+  EXPECT_EQ(status, 0) << ReadText(dir_.path / "log.txt");
+  const std::string report = ReadText(dir_.path / "KESTRA.RPT");
   EXPECT_NE(report.find("\r\nPROJECT NAME:"), std::string::npos);  // no margin on the screen
   EXPECT_EQ(report.back(), '\x0C');
 }
@@ -112,10 +108,10 @@ TEST_F(ReportScreens, NothingPrintedStillGoesToHardcopy) {
       "expect ** FILE 'KESTRA4.EXE' IS MISSING! **\n"
       "key Esc\n"
       "end\n");
-  EXPECT_EQ(status, 0) << ReadText(dir_ / "log.txt");
+  EXPECT_EQ(status, 0) << ReadText(dir_.path / "log.txt");
   // The output was opened all the same: the project's name + ".RPT", empty.
-  ASSERT_TRUE(std::filesystem::exists(dir_ / "data" / "PLANT.RPT"));
-  EXPECT_EQ(std::filesystem::file_size(dir_ / "data" / "PLANT.RPT"), 0u);
+  ASSERT_TRUE(std::filesystem::exists(dir_.path / "data" / "PLANT.RPT"));
+  EXPECT_EQ(std::filesystem::file_size(dir_.path / "data" / "PLANT.RPT"), 0u);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
-#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "curvedb/curve_file.h"
 #include "machine/byte_codec.h"
 #include "project/project_file.h"
+#include "tests/support/test_directory.h"
 
 namespace {
 
@@ -32,10 +32,7 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string ReadText(const fs::path& path) {
-  const std::vector<uint8_t> bytes = ReadBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
+using kestra_test::ReadText;
 
 void ReplaceLine(std::string& text, const std::string& line, const std::string& replacement) {
   const size_t at = text.find("\n" + line + "\n");
@@ -62,18 +59,12 @@ void PrintTo(const Hardcopy& format, std::ostream* out) { *out << format.name; }
 class WholeSuite : public ::testing::TestWithParam<Hardcopy> {
  protected:
   void SetUp() override {
-    std::random_device random;
-    dir_ = fs::temp_directory_path() / ("kestra-suite-" + std::to_string(random()) + "-" + std::to_string(random()));
-    fs::create_directories(dir_ / "c");
-    fs::create_directories(dir_ / "d" / "JOBS");
+    fs::create_directories(dir_.path / "c");
+    fs::create_directories(dir_.path / "d" / "JOBS");
     snapshots_ = fs::path(KESTRA_ARTEFACT_DIR) / GetParam().name;
     fs::remove_all(snapshots_);
     fs::create_directories(snapshots_);
-    std::ofstream(dir_ / "kestra.ini") << "[drives]\nC=c\nD=d\n[display]\nmode=headless\n";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!dir_.empty() && dir_.string().rfind(fs::temp_directory_path().string(), 0) == 0) fs::remove_all(dir_, ignored);
+    std::ofstream(dir_.path / "kestra.ini") << "[drives]\nC=c\nD=d\n[display]\nmode=headless\n";
   }
 
   // The scenario's script with this run's hardcopy format in place of EPS.
@@ -83,7 +74,7 @@ class WholeSuite : public ::testing::TestWithParam<Hardcopy> {
     ReplaceLine(script, "key Enter*39 Space", "key Enter*" + std::to_string(format.fields_after_drawing) + " Space");
     ReplaceLine(script, "expect (√) POSTSCRIPT EPS", std::string("expect (√) ") + format.label);
     ReplaceLine(script, "expect (√) POSTSCRIPT EPS", std::string("expect (√) ") + format.label);
-    const fs::path path = dir_ / "scenario.keys";
+    const fs::path path = dir_.path / "scenario.keys";
     std::ofstream(path, std::ios::binary) << script;
     return path;
   }
@@ -91,16 +82,16 @@ class WholeSuite : public ::testing::TestWithParam<Hardcopy> {
   // Runs `kestra` from project selection; returns its exit status.
   int RunSuite() {
     const fs::path script = Script();
-    const std::string command = "cd '" + dir_.string() + "' && XDG_CONFIG_HOME='" + dir_.string() + "' '" +
+    const std::string command = "cd '" + dir_.path.string() + "' && XDG_CONFIG_HOME='" + dir_.path.string() + "' '" +
                                 KESTRA_PROGRAM_DIR "/kestra' --headless --config kestra.ini --script '" +
                                 script.string() + "' --snapshots '" + snapshots_.string() + "' > '" +
-                                (dir_ / "log.txt").string() + "' 2>&1";
+                                (dir_.path / "log.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
-    log_ = ReadText(dir_ / "log.txt") + "\n" + ReadText(snapshots_ / "failure.txt");
+    log_ = ReadText(dir_.path / "log.txt") + "\n" + ReadText(snapshots_ / "failure.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  fs::path dir_;
+  kestra_test::TestDirectory dir_{"kestra-suite"};
   fs::path snapshots_;
   std::string log_;
 };
@@ -110,7 +101,7 @@ TEST_P(WholeSuite, FromANewProjectToTheHardcopyAndTheExit) {
 
   // The project file: general record, three cover records, drawing 1 with
   // both fuses picked from the new database.
-  const std::vector<uint8_t> project = ReadBytes(dir_ / "d" / "JOBS" / "PLANT.KPJ");
+  const std::vector<uint8_t> project = ReadBytes(dir_.path / "d" / "JOBS" / "PLANT.KPJ");
   ASSERT_EQ(project.size(), 5u * project::kProjectRecordLength);
   const project::GeneralProjectRecord general =
       project::DecodeGeneralProjectRecord(RecordOf<project::kProjectRecordLength>(project, 1));
@@ -121,7 +112,7 @@ TEST_P(WholeSuite, FromANewProjectToTheHardcopyAndTheExit) {
       project::DecodeDrawingRecord(RecordOf<project::kProjectRecordLength>(project, 5));
 
   // The database, where the manager created it (the current directory, C:).
-  const std::vector<uint8_t> database = ReadBytes(dir_ / "c" / "PLANTDB.CRV");
+  const std::vector<uint8_t> database = ReadBytes(dir_.path / "c" / "PLANTDB.CRV");
   ASSERT_EQ(database.size(), 5u * curvedb::kCurveRecordLength);
   curvedb::DeviceIndex index{};
   curvedb::LoadIndex(std::span<const uint8_t>(database.data(), 3 * curvedb::kCurveRecordLength), index);
@@ -152,12 +143,12 @@ TEST_P(WholeSuite, FromANewProjectToTheHardcopyAndTheExit) {
     EXPECT_EQ(slot.CurveRecordNumber, number);
     EXPECT_EQ(slot.SettingValues[12], fuse.rating);
   }
-  const std::string help = ReadText(dir_ / "c" / "PLANTDB.HLP");
+  const std::string help = ReadText(dir_.path / "c" / "PLANTDB.HLP");
   EXPECT_NE(help.find("\xB0" "FUSE200       \xF0"), std::string::npos);
   EXPECT_NE(help.find("\xB0" "FUSE100       \xF0"), std::string::npos);
 
   // The report file: CR LF lines, a form feed between pages and one at the end.
-  const std::string report = ReadText(dir_ / "d" / "PLANT.RPT");
+  const std::string report = ReadText(dir_.path / "d" / "PLANT.RPT");
   ASSERT_FALSE(report.empty());
   EXPECT_EQ(report.back(), '\f');
   for (const char* text : {"GENERAL PROJECT DATA REPORT", "PROJECT NAME:           PLANT SUBSTATION",
@@ -171,7 +162,7 @@ TEST_P(WholeSuite, FromANewProjectToTheHardcopyAndTheExit) {
   EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), std::count(report.begin(), report.end(), '\r'));
 
   // The hardcopy of drawing 1, read by the tools people use.
-  const fs::path picture = dir_ / "d" / GetParam().file;
+  const fs::path picture = dir_.path / "d" / GetParam().file;
   ASSERT_TRUE(fs::exists(picture));
   const std::string bytes = ReadText(picture);
   if (std::string(GetParam().name) == "eps") {
