@@ -33,4 +33,4 @@ for target in "${targets[@]}"; do
   "$build/fuzz-bin/$target" "${limits[@]}" -print_final_stats=0 "$corpus" 2>"$build/$target.log" \
     || { tail -40 "$build/$target.log"; echo "fuzz target $target failed"; exit 1; }
 done
-echo "fuzz: ${#targets[@]} targets ran ${seconds}s each without a failure"
+echo "fuzz: ${#targets[@]} targets ran up to ${seconds}s each without a failure"
