@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "machine/byte_codec.h"
 #include "machine/dosfs.h"
 #include "machine/errors.h"
+#include "tests/support/run_time_failure.h"
 #include "tests/support/test_directory.h"
 
 namespace {
@@ -49,15 +49,6 @@ size_t IndexOffset(int position) {
   return static_cast<size_t>((position - 1) / 350) * 720 + static_cast<size_t>((position - 1) % 350) * 2;
 }
 
-int RunTimeErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const machine::RunTimeFailure& failure) {
-    return failure.number;
-  }
-  return 0;
-}
-
 TEST_F(CurveDatabaseFile, NewDatabaseHoldsOneUndefinedDevice) {
   CreateCurveDatabase(kDatabasePath);
   std::vector<uint8_t> bytes = FileBytes();
@@ -83,7 +74,7 @@ TEST_F(CurveDatabaseFile, MissingDatabaseIsNotCreatedByOpening) {
   CurveDatabase database;
   EXPECT_EQ(TryOpenCurveDatabase(kDatabasePath, database), 53);
   EXPECT_FALSE(fs::exists(HostFile()));
-  EXPECT_EQ(RunTimeErrorOf([] { OpenCurveDatabase(kDatabasePath); }), 53);
+  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { OpenCurveDatabase(kDatabasePath); }), 53);
 }
 
 TEST_F(CurveDatabaseFile, AllEntriesPositiveOpensWithTheMostDevices) {
@@ -153,8 +144,8 @@ TEST_F(CurveDatabaseFile, RecordNumbersOutsideTheDevicesAreBad) {
   DeviceRecord record{};
   InitDeviceRecord(record);
   for (int number : {-1, 0, 1, 3, 1054, 32767}) {
-    EXPECT_EQ(RunTimeErrorOf([&] { ReadDevice(database, number); }), 63) << number;
-    EXPECT_EQ(RunTimeErrorOf([&] { WriteDevice(database, number, record); }), 63) << number;
+    EXPECT_EQ(kestra_test::RunTimeNumberOf([&] { ReadDevice(database, number); }), 63) << number;
+    EXPECT_EQ(kestra_test::RunTimeNumberOf([&] { WriteDevice(database, number, record); }), 63) << number;
   }
   LeaveCurveDatabase(database);
   EXPECT_EQ(FileBytes().size(), 4u * 720u);

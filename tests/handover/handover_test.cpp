@@ -6,12 +6,12 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include "machine/machine.h"
 #include "menu/chain_block.h"
 #include "tests/handover/chain_pattern.h"
+#include "tests/support/run_time_failure.h"
 #include "tests/support/test_directory.h"
 
 namespace {
@@ -60,23 +60,14 @@ TEST_F(SharedMachine, ChildProgramsReturnTheirExitCodes) {
   EXPECT_EQ(machine::StartChild(""), -1);
 }
 
-int RunTimeNumberOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const machine::RunTimeFailure& failure) {
-    return failure.number;
-  }
-  return 0;
-}
-
 TEST_F(SharedMachine, AMissingOrUnrunnableTargetIsFileNotFound) {
-  EXPECT_EQ(RunTimeNumberOf([] { machine::HandOverTo("T:\\NOSUCH.EXE"); }), 53);
-  EXPECT_EQ(RunTimeNumberOf([] { machine::HandOverTo("Q:\\KESTRA1.EXE"); }), 53);
+  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::HandOverTo("T:\\NOSUCH.EXE"); }), 53);
+  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::HandOverTo("Q:\\KESTRA1.EXE"); }), 53);
   const kestra_test::TestDirectory directory("kestra-handover");
   directory.Write("plain", "not a program");
   machine::MapDrive('P', directory.path.string());
-  EXPECT_EQ(RunTimeNumberOf([] { machine::HandOverTo("P:\\PLAIN.EXE"); }), 53);
-  EXPECT_EQ(RunTimeNumberOf([] { machine::HandOverTo("P:\\"); }), 53);
+  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::HandOverTo("P:\\PLAIN.EXE"); }), 53);
+  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::HandOverTo("P:\\"); }), 53);
   EXPECT_EQ(machine::StartChild("P:\\PLAIN.EXE"), -1);
 }
 

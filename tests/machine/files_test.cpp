@@ -5,12 +5,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "machine/machine.h"
 #include "temp_drive.h"
+#include "tests/support/run_time_failure.h"
 
 namespace {
 
@@ -26,15 +26,6 @@ class InjectedSyscalls {
  private:
   machine::FileSyscalls saved_;
 };
-
-int RunTimeNumberOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const machine::RunTimeFailure& failure) {
-    return failure.number;
-  }
-  return 0;
-}
 
 std::span<const uint8_t> Bytes(std::string_view text) {
   return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -77,7 +68,7 @@ TEST_F(Files, RecordErrorsGiveBasicNumbers) {
   EXPECT_EQ(machine::TryOpenRecordFile("Q:\\X.KPJ", 10, file), 71);
   EXPECT_EQ(machine::TryOpenRecordFile("C:\\", 10, file), 75);
   EXPECT_EQ(machine::TryOpenRecordFile("C:\\X.KPJ", 0, file), 5);
-  EXPECT_EQ(RunTimeNumberOf([] { machine::OpenRecordFile("C:\\NODIR\\X.KPJ", 10); }), 76);
+  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::OpenRecordFile("C:\\NODIR\\X.KPJ", 10); }), 76);
   ASSERT_EQ(machine::TryOpenRecordFile("C:\\X.KPJ", 10, file), 0);
   uint8_t record[10] = {};
   uint8_t wrong_size[9] = {};
@@ -135,7 +126,7 @@ TEST_F(Files, InjectedHostFailuresBecomeRunTimeErrors) {
   {
     InjectedSyscalls injected;
     machine::Syscalls().pread = [](int, void*, size_t, off_t) -> ssize_t { errno = EIO; return -1; };
-    EXPECT_EQ(RunTimeNumberOf([&] { machine::ReadRecord(file, 1, back); }), 57);
+    EXPECT_EQ(kestra_test::RunTimeNumberOf([&] { machine::ReadRecord(file, 1, back); }), 57);
     machine::Syscalls().open = [](const char*, int, mode_t) -> int { errno = EMFILE; return -1; };
     machine::RecordFile other;
     EXPECT_EQ(machine::TryOpenRecordFile("C:\\OTHER.KPJ", 8, other), 67);
@@ -157,7 +148,7 @@ TEST_F(Files, TextInputLineEnds) {
   EXPECT_TRUE(machine::AtEndOfFile(input));
   EXPECT_FALSE(machine::ReadLine(input, line));
   machine::CloseTextInput(input);
-  EXPECT_EQ(RunTimeNumberOf([] { machine::OpenTextInput("C:\\MISSING.TXT"); }), 53);
+  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::OpenTextInput("C:\\MISSING.TXT"); }), 53);
   InjectedSyscalls injected;
   machine::Syscalls().pread = [](int, void*, size_t, off_t) -> ssize_t { errno = EIO; return -1; };
   machine::TextInput failed;
@@ -179,7 +170,7 @@ TEST_F(Files, FileChannelsCreateAndAppend) {
   InjectedSyscalls injected;
   channel = machine::OpenChannel("C:\\FULL.RPT");
   machine::Syscalls().write = [](int, const void*, size_t) -> ssize_t { errno = ENOSPC; return -1; };
-  EXPECT_EQ(RunTimeNumberOf([&] { machine::WriteChannel(channel, "x"); }), 61);
+  EXPECT_EQ(kestra_test::RunTimeNumberOf([&] { machine::WriteChannel(channel, "x"); }), 61);
   machine::Syscalls().write = [](int, const void*, size_t) -> ssize_t { return 0; };
   EXPECT_EQ(machine::TryWriteChannel(channel, Bytes("x")), 61);
   machine::CloseChannel(channel);

@@ -16,6 +16,7 @@
 #include "machine/byte_codec.h"
 #include "project/old_project.h"
 #include "project/project_file.h"
+#include "tests/support/run_time_failure.h"
 
 namespace {
 
@@ -278,12 +279,7 @@ TEST_F(ConvertOldProjectTest, AFailedWriteKeepsTheOldFileWhole) {
   WriteHostFile("JOBS/OLD.KPJ", old);
   machine::FileSyscalls saved = machine::Syscalls();
   machine::Syscalls().pwrite = FailingWrite;
-  int raised = 0;
-  try {
-    ConvertOldProject("D:\\JOBS\\OLD");
-  } catch (const machine::RunTimeFailure& failure) {
-    raised = failure.number;
-  }
+  const int raised = kestra_test::RunTimeNumberOf([] { ConvertOldProject("D:\\JOBS\\OLD"); });
   machine::Syscalls() = saved;
   EXPECT_EQ(raised, 61);
   EXPECT_EQ(ReadHostFile("JOBS/OLD.KPJ"), old);
