@@ -25,7 +25,6 @@ using machine::SetFixedText;
 
 constexpr int kLastDeviceRecord = kFirstDeviceRecord + kMaxDevices - 1;  // 1053
 constexpr int kIndexBytes = kIndexRecords * kCurveRecordLength;
-constexpr int kBadRecordNumber = 63;
 
 // Curve tables: point p, band b (both from 0) at base + p * 12 + b * 4.
 template <typename Codec, typename Table>
@@ -286,14 +285,14 @@ void LeaveCurveDatabase(CurveDatabase& database) {
 
 // A record number outside 4-1053 raises run-time error 63 ("Bad Record Number").
 DeviceRecord ReadDevice(const CurveDatabase& database, int record_number) {
-  if (!IsDeviceRecordNumber(record_number)) machine::RaiseRunTimeError(kBadRecordNumber);
+  if (!IsDeviceRecordNumber(record_number)) machine::RaiseRunTimeError(machine::kBadRecordNumber);
   std::array<uint8_t, kCurveRecordLength> bytes{};
   machine::ReadRecord(database.file, record_number, bytes);
   return DecodeDeviceRecord(bytes);
 }
 
 void WriteDevice(const CurveDatabase& database, int record_number, const DeviceRecord& record) {
-  if (!IsDeviceRecordNumber(record_number)) machine::RaiseRunTimeError(kBadRecordNumber);
+  if (!IsDeviceRecordNumber(record_number)) machine::RaiseRunTimeError(machine::kBadRecordNumber);
   std::array<uint8_t, kCurveRecordLength> bytes{};
   EncodeDeviceRecord(record, bytes);
   machine::WriteRecord(database.file, record_number, bytes);

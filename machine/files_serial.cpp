@@ -20,8 +20,6 @@
 namespace machine {
 namespace {
 
-constexpr int kBadFileName = 64;
-
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
