@@ -17,6 +17,7 @@
 
 #include "machine/byte_codec.h"
 #include "machine/errors.h"
+#include "machine/text.h"
 
 namespace curvedb {
 namespace {
@@ -161,7 +162,7 @@ const std::array<ConductorGauge, 30> kConductorGauges = {{
 
 // Trailing blanks of the name are ignored, as for every fixed text.
 int32_t GaugeArea(std::string_view gauge) {
-  while (!gauge.empty() && gauge.back() == ' ') gauge.remove_suffix(1);
+  gauge = machine::TrimmedRight(gauge);
   for (const ConductorGauge& row : kConductorGauges) {
     if (gauge == row.gauge) return row.circular_mils;
   }
