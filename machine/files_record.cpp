@@ -36,9 +36,9 @@ namespace files_internal {
 int OpenDosPath(std::string_view dos_path, int flags, int& fd, std::string& host_path) {
   HostPath path = ResolveDosPath(dos_path);
   if (path.error != kDosOk) return RunTimeErrorFromDosError(path.error);
-  if (!path.exists && (flags & O_CREAT) == 0) return 53;
-  if (path.is_directory) return 75;  // Path/File Access Error
-  if (path.exists && (flags & O_ACCMODE) != O_RDONLY && HostFileReadOnly(path.path)) return 70;
+  if (!path.exists && (flags & O_CREAT) == 0) return kFileNotFound;
+  if (path.is_directory) return kPathFileAccessError;
+  if (path.exists && (flags & O_ACCMODE) != O_RDONLY && HostFileReadOnly(path.path)) return kPermissionDenied;
   int opened = Syscalls().open(path.path.c_str(), flags | O_CLOEXEC, 0666);
   if (opened < 0) return RunTimeErrorFromErrno(errno);
   fd = opened;
@@ -58,7 +58,7 @@ int WriteAll(int fd, const uint8_t* data, size_t size, int stalled_error, int ti
     if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd waiting = {fd, POLLOUT, 0};
       int ready = poll(&waiting, 1, timeout_ms);
-      if (ready == 0) return 24;  // Device Timeout
+      if (ready == 0) return kDeviceTimeout;
       if (ready < 0 && errno != EINTR) return RunTimeErrorFromErrno(errno);
       continue;
     }
@@ -79,7 +79,7 @@ bool HostFileReadOnly(const std::string& host_path) {
 namespace {
 
 int CheckRecordLength(int record_length) {
-  return (record_length < 1 || record_length > 32767) ? 5 : 0;  // Illegal Function Call
+  return (record_length < 1 || record_length > 32767) ? kIllegalFunctionCall : 0;
 }
 
 // Opens for reading and writing; a file that refuses writing is opened for
@@ -92,7 +92,7 @@ int OpenRecords(std::string_view dos_path, int record_length, bool create, Recor
   opened.record_length = record_length;
   int error = files_internal::OpenDosPath(dos_path, O_RDWR | (create ? O_CREAT : 0), opened.fd,
                                           opened.host_path);
-  if (error == 70 &&
+  if (error == kPermissionDenied &&
       files_internal::OpenDosPath(dos_path, O_RDONLY, opened.fd, opened.host_path) == 0) {
     opened.read_only = true;
     error = 0;
@@ -104,9 +104,9 @@ int OpenRecords(std::string_view dos_path, int record_length, bool create, Recor
 
 // Checks a record access; 0 or the run-time error number.
 int CheckRecordAccess(const RecordFile& file, int32_t number, size_t size) {
-  if (file.fd < 0) return 52;  // Bad File Name or Number
-  if (number < 1) return 63;   // Bad Record Number
-  if (size != static_cast<size_t>(file.record_length)) return 59;  // Bad Record Length
+  if (file.fd < 0) return kBadFileNameOrNumber;
+  if (number < 1) return kBadRecordNumber;
+  if (size != static_cast<size_t>(file.record_length)) return kBadRecordLength;
   return 0;
 }
 
@@ -139,7 +139,7 @@ int WriteAt(int fd, std::span<const uint8_t> bytes, off_t offset) {
     ssize_t wrote = Syscalls().pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote < 0) return RunTimeErrorFromErrno(errno);
-    if (wrote == 0) return 61;  // a disk that takes nothing more is full
+    if (wrote == 0) return kDiskFull;  // a disk that takes nothing more is full
     done += static_cast<size_t>(wrote);
   }
   return 0;
@@ -176,7 +176,7 @@ void ReadRecord(const RecordFile& file, int32_t number, std::span<uint8_t> recor
 
 int TryWriteRecord(const RecordFile& file, int32_t number, std::span<const uint8_t> record) {
   if (int error = CheckRecordAccess(file, number, record.size())) return error;
-  if (file.read_only) return 70;
+  if (file.read_only) return kPermissionDenied;
   const off_t offset = RecordOffset(file, number);
   const off_t old_length = Syscalls().lseek(file.fd, 0, SEEK_END);
   if (old_length < 0) return RunTimeErrorFromErrno(errno);

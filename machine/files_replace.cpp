@@ -18,9 +18,6 @@
 namespace machine {
 namespace {
 
-constexpr int kPermissionDenied = 70;
-constexpr int kPathFileAccessError = 75;
-
 // The path with the extension of its last component replaced.
 std::string WithExtension(std::string_view dos_path, std::string_view extension) {
   const size_t separator = dos_path.find_last_of("\\/:");
