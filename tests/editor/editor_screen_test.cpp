@@ -43,12 +43,12 @@ class EditorScreens : public editor_test::MachineTest {
 
   // Runs the editor with a script; returns the host's exit status (0 = every
   // check held) and leaves the log in log_.
-  int RunScript(const std::string& script) {
+  int RunScript(const std::string& script, const std::string& program = "kestra2") {
     const std::string command =
         "cd '" + root_.path.string() + "' && '" KESTRA_PROGRAM_DIR "/kestra' --headless --script '" +
         std::string(KESTRA_SCRIPT_DIR) + "/" + script + "' --snapshots '" + root_.path.string() +
         "' --drive 'K=" + (root_.path / "prog").string() + "' --project 'C:\\PLANT' -- '" +
-        (root_.path / "prog" / "kestra2").string() + "' > '" + (root_.path / "log.txt").string() + "' 2>&1";
+        (root_.path / "prog" / program).string() + "' > '" + (root_.path / "log.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     log_ = ReadText(root_.path / "log.txt");
     if (status != 0) log_ += ReadText(root_.path / "failure.txt");
@@ -96,6 +96,23 @@ TEST_F(EditorScreens, PagingWrapsAndF5AddsADrawing) {
   EXPECT_EQ(ProjectLength(), 8 * project::kProjectRecordLength);
   EXPECT_EQ(machine::FixedTextTrimmed(Drawing(4).DrawingTitle), "FEEDER");
   EXPECT_EQ(machine::FixedTextTrimmed(Drawing(2).DrawingTitle), "SUBSTATION");
+}
+
+// A disk that fills while F5 adds a drawing: the editor ends with the
+// disk-full error and the project keeps its drawings whole, with no part of
+// the new record.  The editor runs with a file-size limit that the new
+// record crosses (the host's counterpart of a disk that fills).
+TEST_F(EditorScreens, AddingADrawingOnAFullDiskLeavesTheProjectWhole) {
+  editor_test::WriteProject("C:\\PLANT.KPJ", 4, "TESTDB");
+  const std::string before = ReadText(root_.path / "PLANT.KPJ");
+  const fs::path limited = root_.path / "prog" / "kestra2-full";
+  std::ofstream(limited) << "#!/bin/sh\ntrap '' XFSZ\nexec prlimit --fsize=16384 -- '"
+                         << (root_.path / "prog" / "kestra2").string() << "' \"$@\"\n";
+  fs::permissions(limited, fs::perms::owner_all);
+  ASSERT_EQ(RunScript("full_disk_add.keys", "kestra2-full"), 0) << log_;
+  const std::string after = ReadText(root_.path / "PLANT.KPJ");
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_TRUE(after == before);
 }
 
 TEST_F(EditorScreens, TheDrawingLimitAndTheCursorPrompts) {
