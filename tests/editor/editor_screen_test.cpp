@@ -115,6 +115,26 @@ TEST_F(EditorScreens, AddingADrawingOnAFullDiskLeavesTheProjectWhole) {
   EXPECT_TRUE(after == before);
 }
 
+// A project file that is not a whole number of records is refused, as
+// project selection refuses it, and keeps its bytes.
+TEST_F(EditorScreens, AProjectOfAWrongLengthIsRefusedAndNotWritten) {
+  const size_t record = project::kProjectRecordLength;
+  const std::pair<const char*, size_t> cases[] = {
+      {"one byte short of a drawing", 5 * record - 1},
+      {"empty", 0},
+      {"three records and a byte", 3 * record + 1},
+  };
+  for (const auto& [what, length] : cases) {
+    const std::string damaged(length, '\x41');
+    {
+      std::ofstream out(root_.path / "PLANT.KPJ", std::ios::binary | std::ios::trunc);
+      out << damaged;
+    }
+    EXPECT_EQ(RunScript("damaged_project.keys"), 0) << what << "\n" << log_;
+    EXPECT_TRUE(ReadText(root_.path / "PLANT.KPJ") == damaged) << what;
+  }
+}
+
 TEST_F(EditorScreens, TheDrawingLimitAndTheCursorPrompts) {
   editor_test::WriteProject("C:\\PLANT.KPJ", 24, "TESTDB");
   ASSERT_EQ(RunScript("limits.keys"), 0) << log_;
