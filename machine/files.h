@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -104,9 +103,5 @@ bool PrinterPortReady(int port);
 // Whole-file helpers.
 bool FileExistsOnHost(std::string_view dos_path);
 int64_t DosFileLength(std::string_view dos_path);  // -1 when missing
-
-// (stand-in) Replaces the file whole through a temporary file beside it.
-int ReplaceFileWhole(std::string_view dos_path,
-                     const std::function<int(const std::string& temporary_path)>& write_temporary);
 
 }  // namespace machine
