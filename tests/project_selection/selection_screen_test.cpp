@@ -60,7 +60,7 @@ TEST_F(SelectionScreens, EscWhileChangingProjectReturnsToThePreviousProject) {
 }
 
 TEST_F(SelectionScreens, EscWithThePreviousProjectGoneReachesTheExitQuestion) {
-  ASSERT_EQ(RunSuite("change_project_gone.keys", "--project 'D:\\JOBS\\GONE' -- kestrap"), 0) << log_;
+  ASSERT_EQ(RunSuite("change_project_gone.keys", {"--project", "D:\\JOBS\\GONE", "--", "kestrap"}), 0) << log_;
   EXPECT_TRUE(std::filesystem::is_empty(D("JOBS")));
 }
 
