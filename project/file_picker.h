@@ -125,7 +125,9 @@ std::string DirectoryOf(std::string_view path);
 // (9720 bytes) takes them from its own first record; all blank gives
 // "NO GENERAL PROJECT DATA SPECIFIED"; a file that has neither layout's
 // length, or an old-length file that fails the old layout's checks, gives
-// "NOT A VALID PROJECT FILE".  A read failure raises a run-time error.
+// "NOT A VALID PROJECT FILE"; one that cannot be opened or read (or is gone)
+// gives "PROJECT FILE CANNOT BE READ", so that one bad file never ends a
+// listing.
 std::string ProjectDescription(std::string_view file_path);
 
 // What the picker hands back.
