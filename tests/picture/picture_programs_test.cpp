@@ -16,6 +16,7 @@
 #include <string>
 
 #include "picture_fixture.h"
+#include "tests/support/host_run.h"
 #include "tests/support/png_snapshot.h"
 
 namespace {
@@ -192,16 +193,18 @@ TEST(Viewer, ShowsThePictureUnderTheHeadlessHostUntilAKey) {
   uint8_t dac[256][3];
   WritePicture(directory.path, pixels, dac);
   std::ofstream(directory.path / "view.keys") << "snap shown\nkey Enter\nend 0\n";
-  Outcome outcome = RunCommand("env -u KESTRA_MACHINE_FD sh -c 'cd " + directory.path.string() + " && " +
-                               Program("kestra") + " --headless --script view.keys --snapshots . -- kestrav PIC.PCX'");
-  ASSERT_EQ(outcome.exit_code, 0) << outcome.output;
+  const kestra_test::HostRun viewed = kestra_test::RunKestra(
+      directory.path, kestra_test::HeadlessScript("view.keys", ".", {"--", "kestrav", "PIC.PCX"}),
+      "env -u KESTRA_MACHINE_FD");
+  ASSERT_EQ(viewed.status, 0) << viewed.Log();
   ASSERT_TRUE(std::filesystem::exists(directory.path / "shown.png"));
   // A picture that cannot be shown ends the viewer at once with the result
   // (2, file not found), without waiting for a key.
   std::ofstream(directory.path / "none.keys") << "end 2\n";
-  Outcome missing = RunCommand("env -u KESTRA_MACHINE_FD sh -c 'cd " + directory.path.string() + " && " +
-                               Program("kestra") + " --headless --script none.keys --snapshots . -- kestrav NONE.PCX'");
-  EXPECT_EQ(missing.exit_code, 0) << missing.output;
+  const kestra_test::HostRun missing = kestra_test::RunKestra(
+      directory.path, kestra_test::HeadlessScript("none.keys", ".", {"--", "kestrav", "NONE.PCX"}),
+      "env -u KESTRA_MACHINE_FD");
+  EXPECT_EQ(missing.status, 0) << missing.Log();
   if (!ToolPresent("/usr/bin/python3 -c 'import PIL'")) GTEST_SKIP() << "Pillow is not installed: the snapshot is not compared";
   const std::filesystem::path rgb = directory.path / "shown.rgb";
   Outcome pillow = RunCommand("/usr/bin/python3 -c \"import sys; from PIL import Image; "
@@ -243,10 +246,11 @@ std::vector<uint8_t> RedPicture(int width, int height, int bytes_per_line) {
 }
 
 // Runs the viewer on `file_name` in `directory` under the headless host.
-Outcome RunViewer(const std::filesystem::path& directory, const std::string& file_name, const std::string& script) {
+kestra_test::HostRun RunViewer(const std::filesystem::path& directory, const std::string& file_name,
+                               const std::string& script) {
   std::ofstream(directory / "view.keys") << script;
-  return RunCommand("env -u KESTRA_MACHINE_FD sh -c 'cd " + directory.string() + " && " + Program("kestra") +
-                    " --headless --script view.keys --snapshots . -- kestrav " + file_name + "'");
+  return kestra_test::RunKestra(directory, kestra_test::HeadlessScript("view.keys", ".", {"--", "kestrav", file_name}),
+                                "env -u KESTRA_MACHINE_FD");
 }
 
 TEST(Viewer, ShowsPicturesOfAnyWidthAndPicturesTooSmallForATrailer) {
@@ -266,8 +270,8 @@ TEST(Viewer, ShowsPicturesOfAnyWidthAndPicturesTooSmallForATrailer) {
     std::vector<uint8_t> file = RedPicture(c.width, c.height, c.bytes_per_line);
     file.resize(file.size() + c.padding, 0);
     picture_test::WriteHostFile(directory.path / "RED.PCX", file);
-    Outcome outcome = RunViewer(directory.path, "RED.PCX", "snap shown\nkey Enter\nend 0\n");
-    ASSERT_EQ(outcome.exit_code, 0) << c.name << "\n" << outcome.output;
+    const kestra_test::HostRun run = RunViewer(directory.path, "RED.PCX", "snap shown\nkey Enter\nend 0\n");
+    ASSERT_EQ(run.status, 0) << c.name << "\n" << run.Log();
     const kestra_test::SnapshotImage shown = kestra_test::ReadPngSnapshot(directory.path / "shown.png");
     ASSERT_EQ(shown.width, 640) << c.name;
     int wrong = 0;
@@ -294,17 +298,17 @@ TEST(Viewer, SaysWhyAFileCannotBeShownInTextMode) {
   };
   const Case cases[] = {
       {"NONE.PCX", 2, "CANNOT SHOW NONE.PCX: FILE NOT FOUND"},
-      {"NODIR\\\\X.PCX", 3, "CANNOT SHOW NODIR\\X.PCX: PATH NOT FOUND"},
+      {"NODIR\\X.PCX", 3, "CANNOT SHOW NODIR\\X.PCX: PATH NOT FOUND"},
       {"PICS.PCX", 5, "CANNOT SHOW PICS.PCX: IT IS A DIRECTORY"},
       {"PHOTO.PCX", 250, "CANNOT SHOW PHOTO.PCX: NOT A PCX PICTURE"},
       {"EMPTY.PCX", 250, "CANNOT SHOW EMPTY.PCX: NOT A PCX PICTURE"},
   };
   for (const Case& c : cases) {
     // The viewer ends at once (no key is waited for), in text mode.
-    Outcome outcome = RunViewer(directory.path, c.file,
-                                "end " + std::to_string(c.exit_code) + "\nexpect " + c.line + "\nsnap final\n");
-    EXPECT_EQ(outcome.exit_code, 0) << c.file << "\n" << outcome.output;
-    EXPECT_NE(outcome.output.find(std::string("kestrav: ") + c.line + "\n"), std::string::npos) << outcome.output;
+    const kestra_test::HostRun run =
+        RunViewer(directory.path, c.file, "end " + std::to_string(c.exit_code) + "\nexpect " + c.line + "\nsnap final\n");
+    EXPECT_EQ(run.status, 0) << c.file << "\n" << run.Log();
+    EXPECT_NE(run.err.find(std::string("kestrav: ") + c.line + "\n"), std::string::npos) << run.Log();
     EXPECT_TRUE(std::filesystem::exists(directory.path / "final.txt")) << c.file;
     EXPECT_FALSE(std::filesystem::exists(directory.path / "final.png")) << c.file;
   }
