@@ -49,7 +49,7 @@ TEST_F(UtilityScreens, EveryPromptKeepsTheFrame) {
   WriteBytes(D("JOBS/ALPHA.KPJ"), screen_support::ProjectBytes("ALPHA", ""));
   WriteBytes(D("JOBS/OLD.KPJ"), screen_support::ProjectBytes("OLD", ""));
   WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
-  ASSERT_EQ(RunSuite("prompts_keep_frame.keys", "--project 'D:\\JOBS\\PLANT' -- kestraf"), 0) << log_;
+  ASSERT_EQ(RunSuite("prompts_keep_frame.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"}), 0) << log_;
   std::string bottom = "\u255A";
   for (int i = 0; i < 78; ++i) bottom += "\u2550";
   bottom += "\u255D";
@@ -72,7 +72,7 @@ TEST_F(UtilityScreens, EmptyListOffersTheDriveChangeAndOtherLengthsAreDescribed)
   WriteBytes(D("JOBS/ODD.KPJ"), odd);
   WriteBytes(D("JOBS/TINY.KPJ"), std::vector<uint8_t>(100, ' '));
   WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
-  ASSERT_EQ(RunSuite("empty_list_and_descriptions.keys", "--project 'D:\\JOBS\\PLANT' -- kestraf"), 0) << log_;
+  ASSERT_EQ(RunSuite("empty_list_and_descriptions.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"}), 0) << log_;
 }
 
 TEST_F(UtilityScreens, PageDownReachesTheLastPage) {
@@ -82,7 +82,7 @@ TEST_F(UtilityScreens, PageDownReachesTheLastPage) {
     WriteBytes(D(name), {});
   }
   WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
-  ASSERT_EQ(RunSuite("paging.keys", "--project 'D:\\JOBS\\PLANT' -- kestraf"), 0) << log_;
+  ASSERT_EQ(RunSuite("paging.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"}), 0) << log_;
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_F(SelectionScreens, AListOfMoreThan999FilesSaysItIsCut) {
     std::snprintf(name, sizeof name, "MANY/F%04d.KPJ", n);
     WriteBytes(D(name), {});
   }
-  ASSERT_EQ(RunSuite("long_list.keys", ""), 0) << log_;
+  ASSERT_EQ(RunSuite("long_list.keys"), 0) << log_;
 }
 
 TEST_F(SelectionScreens, EscAtTheStartAsksTheExitQuestion) {
