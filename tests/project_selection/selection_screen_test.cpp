@@ -70,6 +70,11 @@ TEST_F(SelectionScreens, EscWhileChangingProjectReturnsToThePreviousProject) {
   EXPECT_EQ(ReadBytes(D("JOBS/PLANT.KPJ")), plant);
 }
 
+TEST_F(SelectionScreens, EscWithThePreviousProjectGoneReachesTheExitQuestion) {
+  ASSERT_EQ(RunSuite("change_project_gone.keys", {"--project", "D:\\JOBS\\GONE", "--", "kestrap"}), 0) << log_;
+  EXPECT_TRUE(std::filesystem::is_empty(D("JOBS")));
+}
+
 TEST_F(SelectionScreens, APathEndingInAnArrowOpensWithNoPrompt) {
   WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
   ASSERT_EQ(RunSuite("arrow_path.keys", {"--project", "D:\\JOBS\\PLANT>", "--", "kestrap"}), 0) << log_;
