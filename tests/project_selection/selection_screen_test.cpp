@@ -3,6 +3,7 @@
 // they leave.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "screen_run.h"
@@ -65,6 +66,16 @@ TEST_F(SelectionScreens, AnUnreadableProjectIsListedAsSuchAndAnotherIsTaken) {
   EXPECT_EQ(RunSuiteUnprivileged("unreadable_template.keys", {"--drive", "K=" + (dir_.path / "prog").string()}), 0)
       << log_;
   EXPECT_EQ(fs::file_size(D("JOBS/PLANT.KPJ")), 5u * kProjectRecordLength);
+}
+
+TEST_F(SelectionScreens, AListOfMoreThan999FilesSaysItIsCut) {
+  std::filesystem::create_directories(D("MANY"));
+  for (int n = 0; n <= 1000; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "MANY/F%04d.KPJ", n);
+    WriteBytes(D(name), {});
+  }
+  ASSERT_EQ(RunSuite("long_list.keys"), 0) << log_;
 }
 
 TEST_F(SelectionScreens, EscAtTheStartAsksTheExitQuestion) {
