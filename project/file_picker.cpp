@@ -319,17 +319,10 @@ FileListing ListMatchingFiles(std::string_view pattern) {
 }
 
 std::string ProjectDescription(std::string_view file_path) {
-<<<<<<< HEAD
-  const ProjectLayout layout = ExamineProjectFile(file_path);
-  if (layout == ProjectLayout::kCurrent) {
+  auto from_record_1 = [&] {
     std::array<uint8_t, kProjectRecordLength> bytes{};
     if (TryReadFirstRecord(file_path, bytes) != 0) return std::string(kUnreadableFile);
     const GeneralProjectRecord general = DecodeGeneralProjectRecord(bytes);
-    return JoinDescription({TrimmedField(general.ProjectName), TrimmedField(general.ClientName),
-                            TrimmedField(general.ProjectDate)});
-=======
-  auto from_record_1 = [&] {
-    const GeneralProjectRecord general = ReadGeneralRecord(file_path);
     return JoinDescription(
         {TrimmedField(general.ProjectName), TrimmedField(general.ClientName), TrimmedField(general.ProjectDate)});
   };
@@ -340,23 +333,15 @@ std::string ProjectDescription(std::string_view file_path) {
       if (machine::DosFileLength(file_path) >= kProjectRecordLength) return from_record_1();
       break;
     case ProjectLayout::kOld: {
-      const OldGeneralRecord old = DecodeOldGeneralRecord(ReadFirstRecord<kOldRecordLength>(file_path));
+      std::array<uint8_t, kOldRecordLength> bytes{};
+      if (TryReadFirstRecord(file_path, bytes) != 0) return std::string(kUnreadableFile);
+      const OldGeneralRecord old = DecodeOldGeneralRecord(bytes);
       return JoinDescription(
           {TrimmedField(old.ProjectName), TrimmedField(old.ClientName), TrimmedField(old.ProjectDate)});
     }
-    case ProjectLayout::kMissing: machine::RaiseRunTimeError(machine::kFileNotFound);
+    case ProjectLayout::kMissing:
+    case ProjectLayout::kUnreadable: return std::string(kUnreadableFile);
     case ProjectLayout::kNotOld: break;
->>>>>>> main
-  }
-  if (layout == ProjectLayout::kOld) {
-    std::array<uint8_t, kOldRecordLength> bytes{};
-    if (TryReadFirstRecord(file_path, bytes) != 0) return std::string(kUnreadableFile);
-    const OldGeneralRecord old = DecodeOldGeneralRecord(bytes);
-    return JoinDescription(
-        {TrimmedField(old.ProjectName), TrimmedField(old.ClientName), TrimmedField(old.ProjectDate)});
-  }
-  if (layout == ProjectLayout::kMissing || layout == ProjectLayout::kUnreadable) {
-    return std::string(kUnreadableFile);
   }
   return std::string(kNotAProject);
 }

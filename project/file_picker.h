@@ -130,18 +130,11 @@ std::string DirectoryOf(std::string_view path);
 // The description of a project file: the non-blank ones of project name,
 // client name and date, right-trimmed and joined by " - "; an old-layout file
 // (9720 bytes) takes them from its own first record; all blank gives
-<<<<<<< HEAD
-// "NO GENERAL PROJECT DATA SPECIFIED"; a file that has neither layout's
-// length, or an old-length file that fails the old layout's checks, gives
-// "NOT A VALID PROJECT FILE"; one that cannot be opened or read (or is gone)
-// gives "PROJECT FILE CANNOT BE READ", so that one bad file never ends a
-// listing.
-=======
 // "NO GENERAL PROJECT DATA SPECIFIED"; a file of any other length is
 // described from its record 1 of 1859 bytes; a file too short to hold it, or
 // an old-length file that fails the old layout's checks, gives "NOT A VALID
-// PROJECT FILE".  A read failure raises a run-time error.
->>>>>>> main
+// PROJECT FILE"; one that cannot be opened or read (or is gone) gives
+// "PROJECT FILE CANNOT BE READ", so that one bad file never ends a listing.
 std::string ProjectDescription(std::string_view file_path);
 
 // What the picker hands back.
