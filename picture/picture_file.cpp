@@ -1,8 +1,6 @@
 // Files of the picture programs, on the machine's record files (opened with a
-// record length of 1: the position is ours) and its system call table.
+// record length of 1: the position is ours) and their byte access.
 #include "picture/picture_file.h"
-
-#include <cerrno>
 
 #include "machine/machine.h"
 
