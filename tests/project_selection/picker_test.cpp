@@ -12,6 +12,7 @@
 #include "project/old_project.h"
 #include "project/project_file.h"
 #include "project/project_selection.h"
+#include "tests/support/scoped_syscalls.h"
 
 namespace {
 
@@ -278,14 +279,13 @@ TEST_F(PickerTest, DescriptionsComeFromEitherLayoutOrReportADamagedFile) {
   // project: a description that says so, never a run-time error.
   std::filesystem::create_directories(Host("JOBS/FOLDER.KPJ"));
   EXPECT_EQ(ProjectDescription("D:\\JOBS\\FOLDER.KPJ"), "PROJECT FILE CANNOT BE READ");
-  const machine::FileSyscalls saved = machine::Syscalls();
-  machine::Syscalls().pread = [](int, void*, size_t, off_t) -> ssize_t {
+  const kestra_test::ScopedSyscalls injected;
+  injected.table().pread = [](int, void*, size_t, off_t) -> ssize_t {
     errno = EIO;
     return -1;
   };
   EXPECT_EQ(ProjectDescription("D:\\JOBS\\OLD.KPJ"), "PROJECT FILE CANNOT BE READ");
   EXPECT_EQ(ProjectDescription("D:\\JOBS\\FULL.KPJ"), "PROJECT FILE CANNOT BE READ");
-  machine::Syscalls() = saved;
 }
 
 }  // namespace
