@@ -10,18 +10,16 @@
 #include "machine/machine.h"
 #include "menu/chain_block.h"
 #include "project/project_file.h"
+#include "tests/support/fresh_machine.h"
 
 namespace hardcopy_fixture {
 
 // Resets the machine and the job; the fixture database it returns stays
 // mapped as drive C for as long as it lives.
 inline std::unique_ptr<plot_fixture::FixtureDatabase> FreshHardcopyJob() {
-  machine::ResetMemoryForTesting();
-  machine::LocalClearConsole();
+  kestra_test::ResetFreshMachine({}, 'C');
   auto database = std::make_unique<plot_fixture::FixtureDatabase>();
   menu::ChainBlock& chain = menu::Chain();
-  chain.LaunchMarker.set("TEST FIRM");
-  chain.Toolkit.EscapeKeyCode = 27;
   chain.ProjectPath.set("C:PLANT");
   chain.ProjectFileName.set("C:PLANT");
   hardcopy::HardcopyJob& job = hardcopy::Job();

@@ -8,8 +8,6 @@
 // fixtures.
 #pragma once
 
-#include <png.h>
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +22,8 @@
 #include "machine/machine.h"
 #include "menu/chain_block.h"
 #include "project/project_file.h"
+#include "tests/support/host_run.h"
+#include "tests/support/png_snapshot.h"
 #include "tests/support/test_directory.h"
 
 namespace plot_screen {
@@ -31,12 +31,7 @@ namespace plot_screen {
 namespace fs = std::filesystem;
 using kestra_test::ReadText;
 
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;  // 0xRRGGBB, row-major
-  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
-};
+using Image = kestra_test::SnapshotImage;
 
 // One snapped drawing: its pixels and its 30 text rows.
 struct Shot {
@@ -44,22 +39,7 @@ struct Shot {
   std::vector<std::u32string> rows;
 };
 
-inline Image ReadPng(const fs::path& path) {
-  Image image;
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return image;
-  png.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(png));
-  if (png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr) == 0) return image;
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  image.pixels.resize(bytes.size() / 3);
-  for (size_t i = 0; i < image.pixels.size(); ++i) {
-    image.pixels[i] = (uint32_t{bytes[3 * i]} << 16) | (uint32_t{bytes[3 * i + 1]} << 8) | bytes[3 * i + 2];
-  }
-  return image;
-}
+inline Image ReadPng(const fs::path& path) { return kestra_test::ReadPngSnapshot(path); }
 
 // The rows of a text snapshot, UTF-8 decoded so that a column is a character.
 inline std::vector<std::u32string> ReadTextRows(const fs::path& path) {
@@ -138,14 +118,12 @@ class ScreenFixture {
     }
     script += "key Esc\nend 0\n";
     std::ofstream(root_.path / "script.keys") << script;
-    const std::string command = "cd " + Quoted(root_.path.string()) + " && " +
-                                Quoted(std::string(KESTRA_PROGRAM_DIR) + "/kestra") +
-                                " --headless --script script.keys --snapshots snaps --config kestra.ini"
-                                " --project 'C:\\PLANT' -- " +
-                                Quoted((root_.path / "prog" / "kestra2").string()) + " > log.txt 2>&1";
-    const int status = std::system(command.c_str());
-    log_ = ReadText(root_.path / "log.txt") + ReadText(root_.path / "snaps" / "failure.txt");
-    if (status != 0) return {};
+    const kestra_test::HostRun run = kestra_test::RunKestra(
+        root_.path, kestra_test::HeadlessScript("script.keys", "snaps",
+                                                {"--config", "kestra.ini", "--project", "C:\\PLANT", "--",
+                                                 (root_.path / "prog" / "kestra2").string()}));
+    log_ = run.Log();
+    if (run.status != 0) return {};
     std::vector<Shot> shots;
     const fs::path artefacts = PLOT_SCREEN_ARTEFACT_DIR;
     std::error_code ignored;
@@ -162,12 +140,6 @@ class ScreenFixture {
   const std::string& log() const { return log_; }
 
  private:
-  static std::string Quoted(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-  }
-
   // FIXTURE.CRV: the engine fixture's device of type t at record 3 + t.
   static void WriteDatabase() {
     curvedb::CreateCurveDatabase("C:\\FIXTURE.CRV");
