@@ -227,7 +227,8 @@ TEST_F(FileOperations, RefusedDeletesAndRenamesAreReportedAsSuch) {
   const std::string renamed = UntilWait([] { fileutil::RenameProjectFile("D:\\LOCKED\\", "KEEP"); });
   const std::vector<std::string> left = HostNames("LOCKED");
   std::system(("umount '" + locked + "'").c_str());
-  Has(deleted, "COULD NOT DELETE THE FILE - DELETE OPERATION ABORTED");
+  // A file on a read-only drive is a read-only file.
+  Has(deleted, "THE FILE IS READ-ONLY - DELETE OPERATION ABORTED");
   Has(renamed, "COULD NOT RENAME THE FILE - RENAME OPERATION ABORTED");
   EXPECT_EQ(deleted.find("COMPLETED"), std::string::npos);
   EXPECT_EQ(left, (std::vector<std::string>{"KEEP.KPJ"}));
