@@ -8,8 +8,6 @@
 // fixtures.
 #pragma once
 
-#include <png.h>
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -24,64 +22,23 @@
 #include "machine/machine.h"
 #include "menu/chain_block.h"
 #include "project/project_file.h"
+#include "tests/support/program_drive.h"
+#include "tests/support/snapshots.h"
 #include "tests/support/test_directory.h"
 
 namespace plot_screen {
 
 namespace fs = std::filesystem;
+using kestra_test::Image;
+using kestra_test::ReadPng;
 using kestra_test::ReadText;
-
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;  // 0xRRGGBB, row-major
-  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
-};
+using kestra_test::ReadTextRows;
 
 // One snapped drawing: its pixels and its 30 text rows.
 struct Shot {
   Image image;
   std::vector<std::u32string> rows;
 };
-
-inline Image ReadPng(const fs::path& path) {
-  Image image;
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return image;
-  png.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(png));
-  if (png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr) == 0) return image;
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  image.pixels.resize(bytes.size() / 3);
-  for (size_t i = 0; i < image.pixels.size(); ++i) {
-    image.pixels[i] = (uint32_t{bytes[3 * i]} << 16) | (uint32_t{bytes[3 * i + 1]} << 8) | bytes[3 * i + 2];
-  }
-  return image;
-}
-
-// The rows of a text snapshot, UTF-8 decoded so that a column is a character.
-inline std::vector<std::u32string> ReadTextRows(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string text(std::istreambuf_iterator<char>(in), {});
-  std::vector<std::u32string> rows(1);
-  for (size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == '\n') {
-      rows.emplace_back();
-      ++i;
-      continue;
-    }
-    const int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-    char32_t code = extra == 0 ? byte : byte & (0x3F >> extra);
-    for (int k = 1; k <= extra && i + k < text.size(); ++k) code = (code << 6) | (text[i + k] & 0x3F);
-    rows.back() += code;
-    i += 1 + extra;
-  }
-  if (rows.back().empty()) rows.pop_back();
-  return rows;
-}
 
 // A device to place in a slot: fixture type, colour and hatch index.
 struct Device {
@@ -98,15 +55,8 @@ class ScreenFixture {
     machine::MapDrive('C', root_.path.string());
     machine::SetCurrentDrive(2);
     const fs::path prog = root_.path / "prog";
-    fs::create_directories(prog);
+    kestra_test::MakeProgramDrive(prog, KESTRA_PROGRAM_DIR, "kestra2");
     fs::create_directories(root_.path / "snaps");
-    // The DOS file system passes over symbolic links: the data files are copied.
-    fs::create_symlink(fs::path(KESTRA_PROGRAM_DIR) / "kestra2", prog / "kestra2");
-    for (const char* name : {"KESTRA.FRM", "KESTRA.HLP", "KEYHELP.HLP"}) {
-      fs::copy_file(fs::path(KESTRA_PROGRAM_DIR) / name, prog / name);
-    }
-    std::ofstream(prog / "kestra1") << "#!/bin/sh\nexit 0\n";
-    fs::permissions(prog / "kestra1", fs::perms::owner_all);
     std::ofstream(root_.path / "kestra.ini")
         << "[drives]\nC = " << root_.path.string() << "\nK = " << prog.string() << "\n";
     WriteDatabase();
