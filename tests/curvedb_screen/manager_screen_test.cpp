@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 
 #include "../editor/fixture.h"
 #include "../plot/plot_fixtures.h"
+#include "tests/support/host_run.h"
 #include "tests/support/program_drive.h"
 #include "tests/support/snapshots.h"
 #include "tests/support/test_files.h"
@@ -41,13 +41,12 @@ class ManagerScreens : public editor_test::MachineTest {
   // with every check held (else log_ tells why).
   bool Run(const std::string& script) {
     std::ofstream(root_.path / "script.keys") << script;
-    const std::string command = "cd '" + root_.path.string() + "' && '" KESTRA_PROGRAM_DIR
-                                "/kestra' --headless --script script.keys --snapshots snaps --drive 'K=" +
-                                (root_.path / "prog").string() + "' --project 'C:\\PLANT' -- '" +
-                                (root_.path / "prog" / "kestra5").string() + "' > log.txt 2>&1";
-    const int status = std::system(command.c_str());
-    log_ = kestra_test::ReadText(root_.path / "log.txt") + kestra_test::ReadText(root_.path / "snaps" / "failure.txt");
-    return status == 0;
+    const kestra_test::HostRun run = kestra_test::RunKestra(
+        root_.path, kestra_test::HeadlessScript("script.keys", "snaps",
+                                                {"--drive", "K=" + (root_.path / "prog").string(), "--project",
+                                                 "C:\\PLANT", "--", (root_.path / "prog" / "kestra5").string()}));
+    log_ = run.Log();
+    return run.status == 0;
   }
 
   // The devices of LIB.CRV in list order.
