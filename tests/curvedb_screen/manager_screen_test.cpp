@@ -16,8 +16,9 @@
 #include "../plot/plot_fixtures.h"
 #include "tests/support/host_run.h"
 #include "tests/support/program_drive.h"
-#include "tests/support/snapshots.h"
+#include "tests/support/png_snapshot.h"
 #include "tests/support/test_files.h"
+#include "tests/support/text_snapshot.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ class ManagerScreens : public editor_test::MachineTest {
     return rows;
   }
 
-  kestra_test::Image Picture(const std::string& name) const {
-    return kestra_test::ReadPng(root_.path / "snaps" / (name + ".png"));
+  kestra_test::SnapshotImage Picture(const std::string& name) const {
+    return kestra_test::ReadPngSnapshot(root_.path / "snaps" / (name + ".png"));
   }
 
   std::vector<std::string> HelpLines() const {
@@ -177,7 +178,7 @@ void CurvePixel(float current, float time, int& x, int& y) {
   y = cy + py;
 }
 
-bool CurveNear(const kestra_test::Image& image, float current, float time) {
+bool CurveNear(const kestra_test::SnapshotImage& image, float current, float time) {
   constexpr uint32_t kYellow = 0xFFFF55;  // the curve colour of the graph
   int x = 0, y = 0;
   CurvePixel(current, time, x, y);

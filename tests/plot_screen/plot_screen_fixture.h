@@ -23,23 +23,25 @@
 #include "menu/chain_block.h"
 #include "project/project_file.h"
 #include "tests/support/host_run.h"
+#include "tests/support/png_snapshot.h"
 #include "tests/support/program_drive.h"
-#include "tests/support/snapshots.h"
+#include "tests/support/text_snapshot.h"
 #include "tests/support/test_directory.h"
 
 namespace plot_screen {
 
 namespace fs = std::filesystem;
-using kestra_test::Image;
-using kestra_test::ReadPng;
 using kestra_test::ReadText;
 using kestra_test::ReadTextRows;
+using Image = kestra_test::SnapshotImage;
 
 // One snapped drawing: its pixels and its 30 text rows.
 struct Shot {
   Image image;
   std::vector<std::u32string> rows;
 };
+
+inline Image ReadPng(const fs::path& path) { return kestra_test::ReadPngSnapshot(path); }
 
 // A device to place in a slot: fixture type, colour and hatch index.
 struct Device {
