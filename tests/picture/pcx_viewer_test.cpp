@@ -247,7 +247,7 @@ TEST_F(PcxViewerTest, FailureResults) {
       return ::pread(fd, buffer, count, offset);
     };
     EXPECT_EQ(picture::ShowPcxFile("C:\\DRAWN.PCX"), f.result) << f.name;
-    machine::Syscalls() = saved_syscalls;
+    RestoreSyscalls();
   }
 }
 
