@@ -2,11 +2,11 @@
 // current directories through the machine layer's DOS find-first/next, lists
 // what it finds in "FILES.TMP", turns that list into a help file with one
 // pick entry per file (characters 176 and 240 bracket the base name) and
-// lets the user pick one in the help viewer.
+// lets the user pick one in the help viewer.  Both files are written whole
+// or not at all: a failure (disk full) is reported and nothing is chosen.
 #include "common/chooser.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "common/disk_services.h"
 #include "common/field_editor.h"
@@ -15,6 +15,7 @@
 #include "common/prompts.h"
 #include "common/utility.h"
 #include "machine/machine.h"
+#include "machine/text.h"
 #include "menu/chain_block.h"
 
 namespace common {
@@ -22,17 +23,12 @@ namespace {
 
 inline constexpr const char* kTemporaryListName = "FILES.TMP";
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // "X:" + directory with a closing backslash, or "" when the drive is blank.
 std::string DirectoryPath(std::string_view drive, std::string_view directory) {
   if (drive.empty() || drive[0] == ' ') return "";
   std::string path = std::string(1, drive[0]) + ":" + std::string(directory);
   if (!directory.empty() && path.back() != '\\') path += '\\';
-  return Upper(path);
+  return machine::UpperText(path);
 }
 
 // A file beside the project (the project drive's current directory), or in
@@ -43,13 +39,28 @@ std::string OnProjectDrive(std::string_view name) {
   return std::string(1, drive[0]) + ":" + std::string(name);
 }
 
-void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
-  machine::Channel channel = machine::OpenChannel(path, machine::ChannelMode::kCreate);
-  for (const std::string& line : lines) machine::WriteChannel(channel, line + "\r\n");
-  machine::CloseChannel(channel);
+// The message for a list file that could not be written; "" for the caller
+// to return.
+std::string ListFileFailure(std::string_view name, int error) {
+  ShowInputError("'" + std::string(name) + "' COULD NOT BE WRITTEN: " + machine::UpperText(machine::RunTimeErrorText(error)));
+  return "";
 }
 
 }  // namespace
+
+int ReplaceTextFile(std::string_view dos_path, const std::vector<std::string>& lines) {
+  return machine::ReplaceFileWhole(dos_path, [&](const std::string& temporary) {
+    machine::Channel channel;
+    int error = machine::TryOpenChannel(temporary, machine::ChannelMode::kCreate, channel);
+    if (error != 0) return error;
+    for (size_t i = 0; error == 0 && i < lines.size(); ++i) {
+      const std::string line = lines[i] + "\r\n";
+      error = machine::TryWriteChannel(channel, std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
+    }
+    const int closed = machine::TryCloseChannel(channel);
+    return error != 0 ? error : closed;
+  });
+}
 
 std::vector<std::string> ChooserDirectories() {
   const menu::ChainBlock& chain = menu::Chain();
@@ -65,7 +76,7 @@ std::vector<std::string> ChooserDirectories() {
       DirectoryPath(chain.ProgramDrive.view(), chain.ProgramDirectory.view()),
       DirectoryPath(chain.DataDrive.view(), chain.DataDirectory.view()),
       DirectoryPath(chain.ProjectDrive.view(), chain.ProjectDirectoryPart.view()),
-      Upper(current),
+      machine::UpperText(current),
   };
   std::vector<std::string> directories;
   for (const std::string& d : candidates) {
@@ -95,13 +106,13 @@ std::string ChooseCurveDatabaseFile(std::string_view caption, std::string_view e
   }
   SortStringArray(names);
   if (names.empty()) {
-    ShowInputError("NO '*." + Upper(std::string(extension)) + "' FILES WERE FOUND");
+    ShowInputError("NO '*." + machine::UpperText(std::string(extension)) + "' FILES WERE FOUND");
     return "";
   }
   const std::string temporary = OnProjectDrive(kTemporaryListName);
   std::vector<std::string> listed;
-  for (const std::string& name : names) listed.push_back(name + "." + Upper(std::string(extension)));
-  WriteLines(temporary, listed);
+  for (const std::string& name : names) listed.push_back(name + "." + machine::UpperText(std::string(extension)));
+  if (int error = ReplaceTextFile(temporary, listed)) return ListFileFailure(kTemporaryListName, error);
 
   // The help file: a title, a blank line, one pick entry per file, the end marker.
   std::vector<std::string> help = {PadToWidth("  " + std::string(caption), kHelpLineWidth),
@@ -117,7 +128,10 @@ std::string ChooseCurveDatabaseFile(std::string_view caption, std::string_view e
   }
   help.push_back(std::string(69, ' ') + "QXT   1");
   const std::string help_path = OnProjectDrive(list_file);
-  WriteLines(help_path, help);
+  if (int error = ReplaceTextFile(help_path, help)) {
+    DeleteDiskFile(temporary);
+    return ListFileFailure(list_file, error);
+  }
   const std::string pick = ShowHelpTopic(help_path, 1);
   DeleteDiskFile(temporary);
   if (!pick.empty()) t.KeyCode = 0;

@@ -32,7 +32,6 @@ constexpr int kKindFile = 0;
 constexpr int kKindDevice = 1;
 constexpr int kKindCommand = 2;
 constexpr int kKindSerial = 3;
-constexpr int kDeviceUnavailable = 68;
 
 std::string UpperText(std::string_view text) {
   std::string result(text);
@@ -193,8 +192,8 @@ Channel OpenChannel(std::string_view name, ChannelMode mode) {
 }
 
 int TryWriteChannel(Channel& channel, std::span<const uint8_t> bytes) {
-  if (channel.fd < 0) return 52;  // Bad File Name or Number
-  const int stalled = channel.kind == kKindFile ? 61 : 57;
+  if (channel.fd < 0) return kBadFileNameOrNumber;
+  const int stalled = channel.kind == kKindFile ? kDiskFull : kDeviceIoError;
   return files_internal::WriteAll(channel.fd, bytes.data(), bytes.size(), stalled, WriteTimeout(channel));
 }
 
@@ -216,7 +215,7 @@ int TryCloseChannel(Channel& channel) {
     while (waitpid(channel.child_pid, &status, 0) < 0 && errno == EINTR) {
     }
     // A printer command that fails has not printed.
-    if (error == 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) error = 57;
+    if (error == 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) error = kDeviceIoError;
     channel.child_pid = -1;
   }
   return error;

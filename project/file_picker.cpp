@@ -148,8 +148,7 @@ void ClearPromptRows() {
 }
 
 int ReadKeyUpper() {
-  machine::KeyPress key;
-  while (!machine::PollKey(key)) machine::WaitForInput();
+  const machine::KeyPress key = machine::WaitForKey();
   if (key.character == 0) return 256 + key.scan;
   return static_cast<uint8_t>(UpperCase(static_cast<char>(key.character)));
 }
@@ -316,7 +315,7 @@ std::string ProjectDescription(std::string_view file_path) {
       return JoinDescription(
           {TrimmedField(old.ProjectName), TrimmedField(old.ClientName), TrimmedField(old.ProjectDate)});
     }
-    case ProjectLayout::kMissing: machine::RaiseRunTimeError(53);
+    case ProjectLayout::kMissing: machine::RaiseRunTimeError(machine::kFileNotFound);
     case ProjectLayout::kNotOld:
     case ProjectLayout::kWrongLength: break;
   }

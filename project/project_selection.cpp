@@ -12,7 +12,6 @@
 #include "machine/machine.h"
 #include "menu/chain_block.h"
 #include "project/file_picker.h"
-#include "project/file_replace.h"
 #include "project/old_project.h"
 #include "project/project_file.h"
 #include "project/project_members.h"
@@ -155,7 +154,7 @@ void CreateNewProject() {
   const std::string template_file = ChooseTemplate();
   ResetTextColours();
   PrintAt(4, 11, 15, Waiting("CREATING NEW FILE *"));
-  CreateProjectFile(path, template_file, SystemDateText());
+  CreateProjectFile(path, template_file, machine::DateText(machine::Today()));
 }
 
 }  // namespace
@@ -212,7 +211,7 @@ void CreateProjectFile(std::string_view project_path, std::string_view template_
   }
   EncodeDrawingRecord(NewDrawingRecord(1), record(5));
 
-  const int error = ReplaceFileSafely(
+  const int error = machine::ReplaceFileWhole(
       std::string(project_path) + std::string(kProjectExtension), [&image](const std::string& temporary) {
         machine::RecordFile file;
         int result = machine::TryOpenRecordFile(temporary, kProjectRecordLength, file);
@@ -227,14 +226,6 @@ void CreateProjectFile(std::string_view project_path, std::string_view template_
         return result;
       });
   if (error != 0) machine::RaiseRunTimeError(error);
-}
-
-std::string SystemDateText() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", local->tm_mon + 1, local->tm_mday, local->tm_year + 1900);
-  return text;
 }
 
 void ProjectSelectionMain() {
@@ -275,7 +266,11 @@ void ProjectSelectionMain() {
         if (chain.ChangeProjectFlag >= 1 && !previous_path.empty()) {
           SetMembersKeepingFlag(previous_path);
           if (PrepareProject(previous_path)) HandOverToMasterMenu(returning);
-          continue;
+          // The previous project cannot be opened again (reported): Esc is
+          // then the way out of the suite, as at its start.
+          previous_path.clear();
+          DrawScreenFrame(8);
+          ShowVersionLine();
         }
         if (PromptKey(4, 9, 29, " EXIT PROGRAM (Y OR N) ") == 'Y') ExitProgram();
         continue;
@@ -298,8 +293,7 @@ void ProjectSelectionMain() {
     // Search.
     PrintAt(0, 5, 2, std::string(78, ' '));  // the typed name's prompt goes; the frame stays
     PrintAt(4, 5, 23, Waiting("SEARCHING *"));
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    SetMembersKeepingFlag(name);
+    SetMembersKeepingFlag(std::string(machine::TrimmedRight(name)));
     const std::string path = chain.ProjectPath.str();
     if (!LocateRequiredFile(path + std::string(kProjectExtension), 2).empty()) {
       if (PrepareProject(path)) {

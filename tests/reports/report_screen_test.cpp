@@ -14,6 +14,7 @@
 
 #include "common/options_record.h"
 #include "project/project_file.h"
+#include "tests/support/host_run.h"
 #include "tests/support/test_directory.h"
 #include "tests/support/test_files.h"
 
@@ -29,13 +30,17 @@ using kestra_test::ReadText;
 
 class ReportScreens : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { WriteProject(""); }
+
+  // The fixture project with `comment` as its project comment.
+  void WriteProject(std::string_view comment) {
     std::filesystem::create_directories(dir_.path / "data");
     std::filesystem::create_directories(dir_.path / "programs");
     std::ofstream project(dir_.path / "data" / "PLANT.KPJ", std::ios::binary);
     std::array<uint8_t, project::kProjectRecordLength> bytes{};
     project::GeneralProjectRecord general = project::NewGeneralProjectRecord("01-02-2030", "D:\\");
     SetField(general.ProjectName, "PLANT NORTH");
+    SetField(general.ProjectComment, comment);
     project::EncodeGeneralProjectRecord(general, bytes);
     project.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     for (int r = 2; r <= 4; ++r) {
@@ -63,16 +68,17 @@ class ReportScreens : public ::testing::Test {
   // Runs kestra3 with the script; the exit status of kestra.
   int RunScript(const std::string& script) {
     std::ofstream(dir_.path / "run.keys") << script;
-    const std::string command =
-        "cd '" + dir_.path.string() + "' && '" KESTRA_PROGRAM_DIR "/kestra' --headless --script '" +
-        (dir_.path / "run.keys").string() + "' --snapshots '" + dir_.path.string() +
-        "' --drive 'D=" + (dir_.path / "data").string() + "' --drive 'K=" + (dir_.path / "programs").string() +
-        "' --project 'D:\\PLANT' -- kestra3 > '" + (dir_.path / "log.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const kestra_test::HostRun run = kestra_test::RunKestra(
+        dir_.path, kestra_test::HeadlessScript(dir_.path / "run.keys", dir_.path,
+                                               {"--drive", "D=" + (dir_.path / "data").string(), "--drive",
+                                                "K=" + (dir_.path / "programs").string(), "--project", "D:\\PLANT",
+                                                "--", "kestra3"}));
+    log_ = run.Log();
+    return run.status;
   }
 
   kestra_test::TestDirectory dir_{"kestra-report-screens"};
+  std::string log_;
 };
 
 TEST_F(ReportScreens, ScreenReportInViewerThenMasterMenu) {
@@ -93,10 +99,35 @@ TEST_F(ReportScreens, ScreenReportInViewerThenMasterMenu) {
       "expect ** FILE 'KESTRA1.EXE' IS MISSING! **\n"
       "key Esc\n"
       "end\n");
-  EXPECT_EQ(status, 0) << ReadText(dir_.path / "log.txt");
+  EXPECT_EQ(status, 0) << log_;
   const std::string report = ReadText(dir_.path / "KESTRA.RPT");
   EXPECT_NE(report.find("\r\nPROJECT NAME:"), std::string::npos);  // no margin on the screen
   EXPECT_EQ(report.back(), '\x0C');
+}
+
+TEST_F(ReportScreens, ViewerShowsTheWholeFileAndNoLineForTheClosingFormFeed) {
+  // A byte 26 in the comment must not end the report on the screen.
+  WriteProject("BEFORE\x1A" "AFTER");
+  common::OptionsRecord o = NoReports();
+  o.GeneralDataReportFlag = 1;
+  o.OutputDestination = 1;
+  WriteOptions(o);
+  const int status = RunScript(
+      "expect LINES 1-21 OF 27\n"
+      "key End\n"
+      "expect AFTER\n"
+      "expect NUMBER OF DRAWINGS:     1\n"
+      "expect LINES 7-27 OF 27\n"
+      "key Esc\n"
+      "expect ** FILE 'KESTRA1.EXE' IS MISSING! **\n"
+      "key Esc\n"
+      "end\n");
+  EXPECT_EQ(status, 0) << ReadText(dir_.path / "log.txt");
+  // 27 lines ended by CR LF, then the closing form feed alone.
+  const std::string report = ReadText(dir_.path / "KESTRA.RPT");
+  size_t lines = 0;
+  for (size_t at = report.find("\r\n"); at != std::string::npos; at = report.find("\r\n", at + 1)) ++lines;
+  EXPECT_EQ(lines, 27u);
 }
 
 TEST_F(ReportScreens, NothingPrintedStillGoesToHardcopy) {
@@ -108,7 +139,7 @@ TEST_F(ReportScreens, NothingPrintedStillGoesToHardcopy) {
       "expect ** FILE 'KESTRA4.EXE' IS MISSING! **\n"
       "key Esc\n"
       "end\n");
-  EXPECT_EQ(status, 0) << ReadText(dir_.path / "log.txt");
+  EXPECT_EQ(status, 0) << log_;
   // The output was opened all the same: the project's name + ".RPT", empty.
   ASSERT_TRUE(std::filesystem::exists(dir_.path / "data" / "PLANT.RPT"));
   EXPECT_EQ(std::filesystem::file_size(dir_.path / "data" / "PLANT.RPT"), 0u);
