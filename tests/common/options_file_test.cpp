@@ -8,6 +8,7 @@
 
 #include "common/options_file.h"
 #include "tests/support/run_time_failure.h"
+#include "tests/support/scoped_syscalls.h"
 #include "tests/support/test_files.h"
 #include "toolkit_fixture.h"
 
@@ -77,17 +78,18 @@ TEST_F(OptionsFile, AFailedWriteKeepsTheOldFile) {
   common::ReadOptionsRecord(options);
   const std::string before = kestra_test::ReadText(root_.path / "KESTRA.OPT");
   options.LeftMargin = 9;
-  const machine::FileSyscalls saved = machine::Syscalls();
-  // The disk takes the first 300 bytes of a file.
-  machine::Syscalls().pwrite = [](int fd, const void* data, size_t size, off_t offset) -> ssize_t {
-    if (offset >= 300) {
-      errno = ENOSPC;
-      return -1;
-    }
-    return ::pwrite(fd, data, std::min<size_t>(size, static_cast<size_t>(300 - offset)), offset);
-  };
-  EXPECT_EQ(kestra_test::RunTimeNumberOf([&] { common::WriteOptionsRecord(options); }), machine::kDiskFull);
-  machine::Syscalls() = saved;
+  {
+    const kestra_test::ScopedSyscalls injected;
+    // The disk takes the first 300 bytes of a file.
+    injected.table().pwrite = [](int fd, const void* data, size_t size, off_t offset) -> ssize_t {
+      if (offset >= 300) {
+        errno = ENOSPC;
+        return -1;
+      }
+      return ::pwrite(fd, data, std::min<size_t>(size, static_cast<size_t>(300 - offset)), offset);
+    };
+    EXPECT_EQ(kestra_test::RunTimeNumberOf([&] { common::WriteOptionsRecord(options); }), machine::kDiskFull);
+  }
   EXPECT_TRUE(kestra_test::ReadText(root_.path / "KESTRA.OPT") == before);
   EXPECT_FALSE(std::filesystem::exists(root_.path / "KESTRA.$TM"));
   WriteHostFile("KESTRA.$TM", "HALF");

@@ -20,6 +20,7 @@
 #include "common/runtime_error.h"
 #include "curvedb/manager.h"
 #include "machine/files.h"
+#include "machine/syscalls.h"
 
 namespace {
 

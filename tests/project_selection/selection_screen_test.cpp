@@ -3,6 +3,7 @@
 // they leave.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "screen_run.h"
@@ -45,6 +46,16 @@ TEST_F(SelectionScreens, ANewProjectFromATemplateKeepsItsDataWithOneDefaultDrawi
   EncodeDrawingRecord(NewDrawingRecord(1), fresh);
   EXPECT_TRUE(std::equal(fresh.begin(), fresh.end(), RecordOf(image, 5).begin()));
   EXPECT_EQ(ReadBytes(dir_.path / "prog" / "MODEL.KPJ"), model);
+}
+
+TEST_F(SelectionScreens, AListOfMoreThan999FilesSaysItIsCut) {
+  std::filesystem::create_directories(D("MANY"));
+  for (int n = 0; n <= 1000; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "MANY/F%04d.KPJ", n);
+    WriteBytes(D(name), {});
+  }
+  ASSERT_EQ(RunSuite("long_list.keys"), 0) << log_;
 }
 
 TEST_F(SelectionScreens, EscAtTheStartAsksTheExitQuestion) {
