@@ -150,18 +150,16 @@ void DrawTimeLabels(const PlotState& state) {
   const PlotWindow& w = state.Window;
   const int column = TimeLabelColumn(w);
   for (int i = 0; i <= 4; ++i) {
-    const double value = DivisionValue(state.Axis.AxisMinTime, state.Axis.AxisMaxTime, 5 - i);
-    PrintAtCell(15, TimeLabelRow(w, i), column, FormatAxisNumber(value, kTimeLabelLength));
+    PrintAtCell(15, TimeLabelRow(w, i), column, TimeAxisLabel(5 - i));
   }
-  PrintAtCell(15, TimeLabelRow(w, 5), column, FormatAxisNumber(state.Axis.AxisMinTime, kTimeLabelLength));
+  PrintAtCell(15, TimeLabelRow(w, 5), column, TimeAxisLabel(0));
 }
 
 void DrawCurrentLabels(const PlotState& state) {
   const PlotWindow& w = state.Window;
   const int row = CurrentLabelRow(w);
   for (int i = 0; i <= 5; ++i) {
-    const double value = DivisionValue(state.Axis.AxisMinCurrent, state.Axis.AxisMaxCurrent, i);
-    const std::string text = FormatAxisNumber(value, kCurrentLabelLength);
+    const std::string text = CurrentAxisLabel(i);
     PrintAtCell(15, row, CurrentLabelColumn(w, i, text.size()), text);
   }
   // BASIC writes a positive number with a leading blank: "(X 10)".
@@ -186,6 +184,16 @@ void ClearAxisLabels() {
     last = std::max(last, CurrentLabelColumn(w, 5, length) + static_cast<int>(length) - 1);
   }
   BlankCells(CurrentLabelRow(w), first, last - first + 1);
+}
+
+std::string TimeAxisLabel(int step) {
+  const AxisRanges& axis = menu::Chain().Plot.Axis;
+  return FormatAxisNumber(DivisionValue(axis.AxisMinTime, axis.AxisMaxTime, step), kTimeLabelLength);
+}
+
+std::string CurrentAxisLabel(int step) {
+  const AxisRanges& axis = menu::Chain().Plot.Axis;
+  return FormatAxisNumber(DivisionValue(axis.AxisMinCurrent, axis.AxisMaxCurrent, step), kCurrentLabelLength);
 }
 
 std::string FormatAxisNumber(double value, float max_length) {
