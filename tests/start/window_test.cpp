@@ -58,4 +58,39 @@ TEST(SdlWindow, ShowsTheRenderedTextScreen) {
   ExpectSamePixels(shown, start_test::DrawTextPattern);
 }
 
+// Runs `actions` of xwindow on the probe's window on a private X server;
+// 77 when the server has no XTEST.
+start_test::RunResult ActOnWindow(const TestDirectory& dir, const std::string& actions, const std::string& mode) {
+  const std::string environment = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+                                  "xvfb-run -a -s '-screen 0 1024x768x24' " XWINDOW " " + actions + " --";
+  return start_test::RunKestra(dir, {"--display", "sdl", "--", START_PROBE, mode}, environment);
+}
+
+// The close button asks while a program runs: Esc goes on (the program then
+// ends by its own key), Enter closes, with exit status 1.
+TEST(SdlWindow, CloseButtonAsksBeforeEndingTheProgram) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not tested";
+  TestDirectory dir;
+  auto run = ActOnWindow(dir, "close box:Escape key:Escape", "keys");
+  if (run.status == 77) GTEST_SKIP() << "no XTEST on the X server: " << run.err;
+  EXPECT_EQ(run.status, 7) << run.out << run.err;
+  EXPECT_NE(run.out.find("K27/1/0"), std::string::npos) << run.out;
+  run = ActOnWindow(dir, "close box:Return", "keys");
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_EQ(run.out.find("K27"), std::string::npos) << run.out;
+}
+
+// Mouse motion over a screen that reads only keys wakes nothing: the first
+// wait is answered by the key that comes after it, and the pointer moved.
+TEST(SdlWindow, MouseMotionDoesNotAnswerAWaitForKeys) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not tested";
+  TestDirectory dir;
+  auto run = ActOnWindow(dir, "move:30,0 move:30,0 move:0,20 key:Escape", "keyonly");
+  if (run.status == 77) GTEST_SKIP() << "no XTEST on the X server: " << run.err;
+  EXPECT_EQ(run.status, 7) << run.out << run.err;
+  EXPECT_EQ(run.out.rfind("W1 K27/1/0 M0,", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.find("W2"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("M0,320,96"), std::string::npos) << "the pointer did not move: " << run.out;
+}
+
 }  // namespace
