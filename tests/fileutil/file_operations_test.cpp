@@ -220,7 +220,7 @@ TEST_F(FileOperations, RefusedDeletesAndRenamesAreReportedAsSuch) {
   }
   WriteHostFile("LOCKED/KEEP.KPJ", Pattern(5 * kProjectRecordLength, 6));
   std::system(("mount -o remount,ro '" + locked + "'").c_str());
-  QueueCharacter('Y');
+  // The file is read-only: refused before the question.
   const std::string deleted = UntilWait([] { fileutil::DeleteProjectFile("D:\\LOCKED\\", "KEEP"); });
   QueueText("NEWNAME");
   QueueEnter();
