@@ -66,10 +66,12 @@ void CloseTextInput(TextInput& file);
 
 // Output channel: a file (created or appended) or a port ("LPT1:BIN",
 // "LPT2", "COM1:9600,E,7,1,CS5000,...") as the port map of the
-// configuration sends it.
+// configuration sends it.  A port that makes no progress for the port
+// time-out (PortMap::timeout_seconds) fails with 24 (Device Timeout) at its
+// open, write or close; a command target is then ended.
 struct Channel {
   int fd = -1;
-  int kind = 0;          // 0 file, 1 device, 2 command pipe, 3 serial line
+  int kind = 0;          // 0 file, 1 device, 2 command pipe, 3 serial line, 4 port's file
   int child_pid = -1;    // command targets
   int cts_timeout_ms = 0;
   std::string name;

@@ -86,7 +86,11 @@ struct PortTarget {
 struct PortMap {
   PortTarget lpt[3];  // LPT1-LPT3
   PortTarget com[4];  // COM1-COM4
+  // Seconds a port may make no progress before its write ends with Device
+  // Timeout (the [ports] timeout); 0 = the default of 30.
+  uint16_t timeout_seconds;
 };
+constexpr int kDefaultPortTimeoutSeconds = 30;
 
 // What the start command tells the programs about their host.
 struct HostInfo {
