@@ -1,6 +1,6 @@
 // The SDL window under Xvfb shows exactly the pixels the renderer makes of
-// the same video memory, in graphics and in text mode.  Skipped when
-// xvfb-run is not installed.
+// the same video memory, in graphics and in text mode, and turns real key
+// presses into the PC's keys.  Skipped when xvfb-run is not installed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -56,6 +56,26 @@ TEST(SdlWindow, ShowsTheRenderedTextScreen) {
   std::string log;
   ASSERT_TRUE(ShowInWindow(dir, "text", shown, log)) << log;
   ExpectSamePixels(shown, start_test::DrawTextPattern);
+}
+
+// Keys pressed on the X display reach the program as the PC's keyboard
+// gives them: the Ctrl cursor keys have scan codes of their own.
+TEST(SdlWindow, CtrlCursorKeysArriveWithTheirOwnScanCodes) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not tested";
+  TestDirectory dir;
+  const std::string environment = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x768x24' " XKEYS
+                                  " C-Prior C-Next C-Home C-End C-Left C-Right Prior C-Left Escape --";
+  auto run = start_test::RunKestra(dir, {"--display", "sdl", "--", START_PROBE, "keys"}, environment);
+  if (run.status == 77) GTEST_SKIP() << "no XTEST on the X server: " << run.err;
+  ASSERT_EQ(run.status, 7) << run.out << run.err;
+  const char* const expected[] = {" K0/132/4", " K0/118/4", " K0/119/4", " K0/117/4", " K0/115/4",
+                                  " K0/116/4", " K0/73/0",  " K0/115/4", " K27/1/0"};
+  size_t at = 0;
+  for (const char* key : expected) {
+    const size_t found = run.out.find(key, at);
+    ASSERT_NE(found, std::string::npos) << key << " in order in:\n" << run.out;
+    at = found + 1;
+  }
 }
 
 }  // namespace
