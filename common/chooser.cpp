@@ -22,17 +22,12 @@ namespace {
 
 inline constexpr const char* kTemporaryListName = "FILES.TMP";
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // "X:" + directory with a closing backslash, or "" when the drive is blank.
 std::string DirectoryPath(std::string_view drive, std::string_view directory) {
   if (drive.empty() || drive[0] == ' ') return "";
   std::string path = std::string(1, drive[0]) + ":" + std::string(directory);
   if (!directory.empty() && path.back() != '\\') path += '\\';
-  return Upper(path);
+  return machine::UpperText(path);
 }
 
 // A file beside the project (the project drive's current directory), or in
@@ -65,7 +60,7 @@ std::vector<std::string> ChooserDirectories() {
       DirectoryPath(chain.ProgramDrive.view(), chain.ProgramDirectory.view()),
       DirectoryPath(chain.DataDrive.view(), chain.DataDirectory.view()),
       DirectoryPath(chain.ProjectDrive.view(), chain.ProjectDirectoryPart.view()),
-      Upper(current),
+      machine::UpperText(current),
   };
   std::vector<std::string> directories;
   for (const std::string& d : candidates) {
@@ -95,12 +90,12 @@ std::string ChooseCurveDatabaseFile(std::string_view caption, std::string_view e
   }
   SortStringArray(names);
   if (names.empty()) {
-    ShowInputError("NO '*." + Upper(std::string(extension)) + "' FILES WERE FOUND");
+    ShowInputError("NO '*." + machine::UpperText(std::string(extension)) + "' FILES WERE FOUND");
     return "";
   }
   const std::string temporary = OnProjectDrive(kTemporaryListName);
   std::vector<std::string> listed;
-  for (const std::string& name : names) listed.push_back(name + "." + Upper(std::string(extension)));
+  for (const std::string& name : names) listed.push_back(name + "." + machine::UpperText(std::string(extension)));
   WriteLines(temporary, listed);
 
   // The help file: a title, a blank line, one pick entry per file, the end marker.

@@ -163,12 +163,7 @@ std::string AskYesNo() {
   }
 }
 
-std::string TrimmedText(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
+std::string TrimmedText(std::string_view text) { return std::string(machine::Trimmed(text)); }
 
 std::string FileNameFromDirEntry(std::string_view entry) {
   const size_t point = entry.find('.');

@@ -8,9 +8,6 @@
 
 namespace common {
 
-// Text of a failure number; "" when the number is not in the table.
-std::string_view RunTimeErrorText(int number);
-
 // The line the screen prints: "Error:  " + " 53 " + "-" + text + " Occurred!".
 // A number outside the table keeps the text set by the last known number.
 std::string RunTimeErrorLine(int number);

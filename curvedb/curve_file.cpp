@@ -17,6 +17,7 @@
 
 #include "machine/byte_codec.h"
 #include "machine/errors.h"
+#include "machine/text.h"
 
 namespace curvedb {
 namespace {
@@ -25,7 +26,6 @@ using machine::SetFixedText;
 
 constexpr int kLastDeviceRecord = kFirstDeviceRecord + kMaxDevices - 1;  // 1053
 constexpr int kIndexBytes = kIndexRecords * kCurveRecordLength;
-constexpr int kBadRecordNumber = 63;
 
 // Curve tables: point p, band b (both from 0) at base + p * 12 + b * 4.
 template <typename Codec, typename Table>
@@ -162,7 +162,7 @@ const std::array<ConductorGauge, 30> kConductorGauges = {{
 
 // Trailing blanks of the name are ignored, as for every fixed text.
 int32_t GaugeArea(std::string_view gauge) {
-  while (!gauge.empty() && gauge.back() == ' ') gauge.remove_suffix(1);
+  gauge = machine::TrimmedRight(gauge);
   for (const ConductorGauge& row : kConductorGauges) {
     if (gauge == row.gauge) return row.circular_mils;
   }
@@ -286,14 +286,14 @@ void LeaveCurveDatabase(CurveDatabase& database) {
 
 // A record number outside 4-1053 raises run-time error 63 ("Bad Record Number").
 DeviceRecord ReadDevice(const CurveDatabase& database, int record_number) {
-  if (!IsDeviceRecordNumber(record_number)) machine::RaiseRunTimeError(kBadRecordNumber);
+  if (!IsDeviceRecordNumber(record_number)) machine::RaiseRunTimeError(machine::kBadRecordNumber);
   std::array<uint8_t, kCurveRecordLength> bytes{};
   machine::ReadRecord(database.file, record_number, bytes);
   return DecodeDeviceRecord(bytes);
 }
 
 void WriteDevice(const CurveDatabase& database, int record_number, const DeviceRecord& record) {
-  if (!IsDeviceRecordNumber(record_number)) machine::RaiseRunTimeError(kBadRecordNumber);
+  if (!IsDeviceRecordNumber(record_number)) machine::RaiseRunTimeError(machine::kBadRecordNumber);
   std::array<uint8_t, kCurveRecordLength> bytes{};
   EncodeDeviceRecord(record, bytes);
   machine::WriteRecord(database.file, record_number, bytes);

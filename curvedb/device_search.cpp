@@ -8,6 +8,7 @@
 #include "common/prompts.h"
 #include "curvedb/manager.h"
 #include "menu/chain_block.h"
+#include "machine/byte_codec.h"
 
 namespace curvedb {
 namespace {
@@ -18,9 +19,7 @@ constexpr int kHalfList = kListRows / 2;  // 6
 SearchCriteria CriteriaOf(const common::OptionsRecord& options) {
   SearchCriteria criteria;
   criteria.type = options.SearchType;
-  std::string model(options.SearchModel, sizeof options.SearchModel);
-  while (!model.empty() && model.back() == ' ') model.pop_back();
-  criteria.model = model;
+  criteria.model = machine::FixedTextTrimmed(options.SearchModel);
   criteria.low_voltage = options.SearchLowVoltage;
   criteria.high_voltage = options.SearchHighVoltage;
   return criteria;

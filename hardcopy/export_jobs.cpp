@@ -117,9 +117,9 @@ void WritePcxDrawing(std::string_view file_name) {
   plot::LeaveGraphicsMode();
   // The capture program's codes: 0 written, 252 short write (disk full),
   // anything else a file that could not be made.
-  if (capture.empty() || result < 0) machine::RaiseRunTimeError(53);
-  if (result == 252) machine::RaiseRunTimeError(61);
-  if (result != 0) machine::RaiseRunTimeError(75);
+  if (capture.empty() || result < 0) machine::RaiseRunTimeError(machine::kFileNotFound);
+  if (result == 252) machine::RaiseRunTimeError(machine::kDiskFull);
+  if (result != 0) machine::RaiseRunTimeError(machine::kPathFileAccessError);
 }
 
 }  // namespace hardcopy

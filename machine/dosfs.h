@@ -15,6 +15,7 @@ namespace machine {
 constexpr int kDosOk = 0;
 constexpr int kDosFileNotFound = 2;
 constexpr int kDosPathNotFound = 3;
+constexpr int kDosTooManyFiles = 4;
 constexpr int kDosAccessDenied = 5;
 constexpr int kDosInvalidDrive = 15;
 constexpr int kDosNotSameDevice = 17;

@@ -4,62 +4,126 @@
 #include "machine/errors.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "machine/dosfs.h"
 
 namespace machine {
 
+namespace {
+
+constexpr std::pair<ErrorNumber, std::string_view> kTexts[] = {
+    {kOutOfData, "Out of Data"},
+    {kIllegalFunctionCall, "Illegal Function Call"},
+    {kOverflow, "Overflow"},
+    {kOutOfMemory, "Out of Memory"},
+    {kSubscriptOutOfRange, "Subscript Out of Range"},
+    {kDuplicateDefinition, "Duplicate Definition"},
+    {kDivisionByZero, "Division by Zero"},
+    {kTypeMismatch, "Type Mismatch"},
+    {kOutOfStringSpace, "Out of String Space"},
+    {kStringFormulaTooComplex, "String Formula too Complex"},
+    {kNoResume, "No RESUME"},
+    {kResumeWithoutError, "RESUME without error"},
+    {kDeviceTimeout, "Device Timeout"},
+    {kDeviceFault, "Device Fault"},
+    {kOutOfPaper, "Out of Paper"},
+    {kCaseElseExpected, "CASE ELSE Expected"},
+    {kVariableRequired, "Variable Required"},
+    {kFieldOverflow, "FIELD Overflow"},
+    {kInternalError, "Internal Error"},
+    {kBadFileNameOrNumber, "Bad File Name or Number"},
+    {kFileNotFound, "File Not Found"},
+    {kBadFileMode, "Bad File Mode"},
+    {kFileAlreadyOpen, "File Already Open"},
+    {kFieldStatementActive, "FIELD statement active"},
+    {kDeviceIoError, "Device I/O Error"},
+    {kFileAlreadyExists, "File Already Exists"},
+    {kBadRecordLength, "Bad Record Length"},
+    {kDiskFull, "Disk Full"},
+    {kInputPastEndOfFile, "Input Past End of File"},
+    {kBadRecordNumber, "Bad Record Number"},
+    {kBadFileName, "Bad File Name"},
+    {kTooManyFiles, "Too Many Files"},
+    {kDeviceUnavailable, "Device Unavailable"},
+    {kCommBufferOverflow, "Comm Buffer Overflow"},
+    {kPermissionDenied, "Permission Denied"},
+    {kDiskNotReady, "Disk Not Ready"},
+    {kDiskMediaError, "Disk-Media Error"},
+    {kAdvancedFeatureUnavailable, "Advanced Feature Unavailable"},
+    {kRenameAcrossDisks, "Rename Across Disks"},
+    {kPathFileAccessError, "Path/File Access Error"},
+    {kPathNotFound, "Path Not Found"},
+    {kFeatureRemoved, "Feature Removed"},
+    {kInvalidName, "Invalid Name"},
+    {kTableNotFound, "Table Not Found"},
+    {kIndexNotFound, "Index Not Found"},
+    {kInvalidColumn, "Invalid Column"},
+    {kNoCurrentRecord, "No Current Record"},
+    {kDuplicateValueForUniqueIndex, "Duplicate Value For Unique Index"},
+    {kInvalidOperationOnNullIndex, "Invalid Operation On Null Index"},
+    {kDatabaseNeedsRepair, "Database Needs Repair"},
+};
+
+}  // namespace
+
+std::string_view RunTimeErrorText(int number) {
+  for (const auto& [code, text] : kTexts)
+    if (code == number) return text;
+  return {};
+}
+
 void RaiseRunTimeError(int number) { throw RunTimeFailure{number}; }
 
 int RunTimeErrorFromErrno(int errno_value) {
   switch (errno_value) {
-    case ENOENT: return 53;   // File Not Found
-    case ENOSPC: return 61;   // Disk Full
-    case EDQUOT: return 61;
-    case EACCES: return 70;   // Permission Denied
-    case EPERM: return 70;
-    case EROFS: return 70;
-    case ENOTDIR: return 76;  // Path Not Found
-    case EEXIST: return 58;   // File Already Exists
-    case EISDIR: return 75;   // Path/File Access Error
-    case EMFILE: return 67;   // Too Many Files
-    case ENFILE: return 67;
-    case ENAMETOOLONG: return 64;  // Bad File Name
-    case EXDEV: return 74;    // Rename Across Disks
-    case ETIMEDOUT: return 24;  // Device Timeout
-    case ENXIO: return 68;    // Device Unavailable
-    case ENODEV: return 68;
-    case EBUSY: return 68;
-    case ENOMEM: return 7;    // Out of Memory
-    case EIO: return 57;      // Device I/O Error
-    case EPIPE: return 57;    // a printer command that ended early
-    case EBADF: return 52;    // Bad File Name or Number
-    case EFBIG: return 61;
-    default: return 57;
+    case ENOENT: return kFileNotFound;
+    case ENOSPC: return kDiskFull;
+    case EDQUOT: return kDiskFull;
+    case EACCES: return kPermissionDenied;
+    case EPERM: return kPermissionDenied;
+    case EROFS: return kPermissionDenied;
+    case ENOTDIR: return kPathNotFound;
+    case EEXIST: return kFileAlreadyExists;
+    case EISDIR: return kPathFileAccessError;
+    case EMFILE: return kTooManyFiles;
+    case ENFILE: return kTooManyFiles;
+    case ENAMETOOLONG: return kBadFileName;
+    case EXDEV: return kRenameAcrossDisks;
+    case ETIMEDOUT: return kDeviceTimeout;
+    case ENXIO: return kDeviceUnavailable;
+    case ENODEV: return kDeviceUnavailable;
+    case EBUSY: return kDeviceUnavailable;
+    case ENOMEM: return kOutOfMemory;
+    case EIO: return kDeviceIoError;
+    case EPIPE: return kDeviceIoError;  // a printer command that ended early
+    case EBADF: return kBadFileNameOrNumber;
+    case EFBIG: return kDiskFull;
+    default: return kDeviceIoError;
   }
 }
 
 int RunTimeErrorFromDosError(int dos_error) {
   switch (dos_error) {
     case kDosOk: return 0;
-    case kDosFileNotFound: return 53;   // File Not Found
-    case kDosPathNotFound: return 76;   // Path Not Found
-    case kDosAccessDenied: return 70;   // Permission Denied
-    case kDosInvalidDrive: return 68;   // Device Unavailable
-    case kDosNotSameDevice: return 74;  // Rename Across Disks
-    case kDosDriveNotReady: return 71;  // Disk Not Ready
-    default: return 75;                 // Path/File Access Error
+    case kDosFileNotFound: return kFileNotFound;
+    case kDosPathNotFound: return kPathNotFound;
+    case kDosAccessDenied: return kPermissionDenied;
+    case kDosInvalidDrive: return kDeviceUnavailable;
+    case kDosNotSameDevice: return kRenameAcrossDisks;
+    case kDosDriveNotReady: return kDiskNotReady;
+    default: return kPathFileAccessError;
   }
 }
 
 int DosErrorFromErrno(int errno_value) {
   switch (errno_value) {
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
-    case EACCES: case EPERM: case EROFS: case EEXIST: case EISDIR: return 5;
-    case EMFILE: case ENFILE: return 4;
-    case EXDEV: return 17;
-    default: return 5;
+    case ENOENT: return kDosFileNotFound;
+    case ENOTDIR: return kDosPathNotFound;
+    case EACCES: case EPERM: case EROFS: case EEXIST: case EISDIR: return kDosAccessDenied;
+    case EMFILE: case ENFILE: return kDosTooManyFiles;
+    case EXDEV: return kDosNotSameDevice;
+    default: return kDosAccessDenied;
   }
 }
 

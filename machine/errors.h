@@ -9,6 +9,63 @@
 
 namespace machine {
 
+// The run-time error numbers and their texts, as the error screen prints them.
+enum ErrorNumber : int {
+  kOutOfData = 4,
+  kIllegalFunctionCall = 5,
+  kOverflow = 6,
+  kOutOfMemory = 7,
+  kSubscriptOutOfRange = 9,
+  kDuplicateDefinition = 10,
+  kDivisionByZero = 11,
+  kTypeMismatch = 13,
+  kOutOfStringSpace = 14,
+  kStringFormulaTooComplex = 16,
+  kNoResume = 19,
+  kResumeWithoutError = 20,
+  kDeviceTimeout = 24,
+  kDeviceFault = 25,
+  kOutOfPaper = 27,
+  kCaseElseExpected = 39,
+  kVariableRequired = 40,
+  kFieldOverflow = 50,
+  kInternalError = 51,
+  kBadFileNameOrNumber = 52,
+  kFileNotFound = 53,
+  kBadFileMode = 54,
+  kFileAlreadyOpen = 55,
+  kFieldStatementActive = 56,
+  kDeviceIoError = 57,
+  kFileAlreadyExists = 58,
+  kBadRecordLength = 59,
+  kDiskFull = 61,
+  kInputPastEndOfFile = 62,
+  kBadRecordNumber = 63,
+  kBadFileName = 64,
+  kTooManyFiles = 67,
+  kDeviceUnavailable = 68,
+  kCommBufferOverflow = 69,
+  kPermissionDenied = 70,
+  kDiskNotReady = 71,
+  kDiskMediaError = 72,
+  kAdvancedFeatureUnavailable = 73,
+  kRenameAcrossDisks = 74,
+  kPathFileAccessError = 75,
+  kPathNotFound = 76,
+  kFeatureRemoved = 80,
+  kInvalidName = 81,
+  kTableNotFound = 82,
+  kIndexNotFound = 83,
+  kInvalidColumn = 84,
+  kNoCurrentRecord = 85,
+  kDuplicateValueForUniqueIndex = 86,
+  kInvalidOperationOnNullIndex = 87,
+  kDatabaseNeedsRepair = 88,
+};
+
+// Text of a failure number ("Disk Full" for 61); "" when the number has none.
+std::string_view RunTimeErrorText(int number);
+
 struct RunTimeFailure {
   int number;
 };

@@ -39,8 +39,6 @@ constexpr int kKindDevice = 1;
 constexpr int kKindCommand = 2;
 constexpr int kKindSerial = 3;
 constexpr int kKindPortFile = 4;  // a host file standing in for a port
-constexpr int kDeviceTimeout = 24;
-constexpr int kDeviceUnavailable = 68;
 
 // Milliseconds a port may make no progress (the [ports] time-out).
 int PortTimeoutMs() {
@@ -169,7 +167,7 @@ int AwaitCommand(Channel& channel) {
     if (done == channel.child_pid) break;
     if (done < 0 && errno != EINTR) {
       channel.child_pid = -1;
-      return 57;
+      return kDeviceIoError;
     }
     if (NowMs() >= deadline) {
       EndCommand(channel);
@@ -179,7 +177,7 @@ int AwaitCommand(Channel& channel) {
   }
   channel.child_pid = -1;
   // A printer command that fails has not printed.
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 57;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : kDeviceIoError;
 }
 
 int OpenTarget(const PortTarget& target, const PortName& port, Channel& channel) {
@@ -272,8 +270,8 @@ Channel OpenChannel(std::string_view name, ChannelMode mode) {
 }
 
 int TryWriteChannel(Channel& channel, std::span<const uint8_t> bytes) {
-  if (channel.fd < 0) return 52;  // Bad File Name or Number
-  const int stalled = channel.kind == kKindFile || channel.kind == kKindPortFile ? 61 : 57;
+  if (channel.fd < 0) return kBadFileNameOrNumber;
+  const int stalled = channel.kind == kKindFile || channel.kind == kKindPortFile ? kDiskFull : kDeviceIoError;
   const int error = files_internal::WriteAll(channel.fd, bytes.data(), bytes.size(), stalled, WriteTimeout(channel));
   if (error == kDeviceTimeout) EndCommand(channel);
   return error;

@@ -34,8 +34,8 @@ namespace files_internal {
 int OpenDosPath(std::string_view dos_path, int flags, int& fd, std::string& host_path) {
   HostPath path = ResolveDosPath(dos_path);
   if (path.error != kDosOk) return RunTimeErrorFromDosError(path.error);
-  if (!path.exists && (flags & O_CREAT) == 0) return 53;
-  if (path.is_directory) return 75;  // Path/File Access Error
+  if (!path.exists && (flags & O_CREAT) == 0) return kFileNotFound;
+  if (path.is_directory) return kPathFileAccessError;
   int opened = Syscalls().open(path.path.c_str(), flags | O_CLOEXEC, 0666);
   if (opened < 0) return RunTimeErrorFromErrno(errno);
   fd = opened;
@@ -55,7 +55,7 @@ int WriteAll(int fd, const uint8_t* data, size_t size, int stalled_error, int ti
     if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd waiting = {fd, POLLOUT, 0};
       int ready = poll(&waiting, 1, timeout_ms);
-      if (ready == 0) return 24;  // Device Timeout
+      if (ready == 0) return kDeviceTimeout;
       if (ready < 0 && errno != EINTR) return RunTimeErrorFromErrno(errno);
       continue;
     }
@@ -70,7 +70,7 @@ int WriteAll(int fd, const uint8_t* data, size_t size, int stalled_error, int ti
 namespace {
 
 int CheckRecordLength(int record_length) {
-  return (record_length < 1 || record_length > 32767) ? 5 : 0;  // Illegal Function Call
+  return (record_length < 1 || record_length > 32767) ? kIllegalFunctionCall : 0;
 }
 
 // Opens for reading and writing; a file that refuses writing is opened for
@@ -81,7 +81,7 @@ int OpenRecords(std::string_view dos_path, int record_length, bool create, Recor
   opened.record_length = record_length;
   int error = files_internal::OpenDosPath(dos_path, O_RDWR | (create ? O_CREAT : 0), opened.fd,
                                           opened.host_path);
-  if (error == 70) {
+  if (error == kPermissionDenied) {
     error = files_internal::OpenDosPath(dos_path, O_RDONLY, opened.fd, opened.host_path);
     opened.read_only = true;
   }
@@ -92,9 +92,9 @@ int OpenRecords(std::string_view dos_path, int record_length, bool create, Recor
 
 // Checks a record access; 0 or the run-time error number.
 int CheckRecordAccess(const RecordFile& file, int32_t number, size_t size) {
-  if (file.fd < 0) return 52;  // Bad File Name or Number
-  if (number < 1) return 63;   // Bad Record Number
-  if (size != static_cast<size_t>(file.record_length)) return 59;  // Bad Record Length
+  if (file.fd < 0) return kBadFileNameOrNumber;
+  if (number < 1) return kBadRecordNumber;
+  if (size != static_cast<size_t>(file.record_length)) return kBadRecordLength;
   return 0;
 }
 
@@ -145,7 +145,7 @@ void ReadRecord(const RecordFile& file, int32_t number, std::span<uint8_t> recor
 
 int TryWriteRecord(const RecordFile& file, int32_t number, std::span<const uint8_t> record) {
   if (int error = CheckRecordAccess(file, number, record.size())) return error;
-  if (file.read_only) return 70;
+  if (file.read_only) return kPermissionDenied;
   const off_t offset = RecordOffset(file, number);
   size_t done = 0;
   while (done < record.size()) {
@@ -153,7 +153,7 @@ int TryWriteRecord(const RecordFile& file, int32_t number, std::span<const uint8
                                       offset + static_cast<off_t>(done));
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote < 0) return RunTimeErrorFromErrno(errno);
-    if (wrote == 0) return 61;  // a disk that takes nothing more is full
+    if (wrote == 0) return kDiskFull;  // a disk that takes nothing more is full
     done += static_cast<size_t>(wrote);
   }
   return 0;

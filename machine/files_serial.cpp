@@ -16,17 +16,10 @@
 #include "machine/errors.h"
 #include "machine/files.h"
 #include "machine/files_internal.h"
+#include "machine/text.h"
 
 namespace machine {
 namespace {
-
-constexpr int kBadFileName = 64;
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
 
 // A whole decimal number; false when the text is not one.
 bool ParseNumber(std::string_view text, int& value) {

@@ -94,13 +94,13 @@ std::vector<char*> ArgumentPointers(std::vector<std::string>& words) {
 void HandOverTo(std::string_view dos_path) {
   HostPath path = ResolveDosPath(dos_path);
   if (path.error != kDosOk || !path.exists || path.is_directory || access(path.path.c_str(), X_OK) != 0)
-    RaiseRunTimeError(53);
+    RaiseRunTimeError(kFileNotFound);
   std::fflush(nullptr);
   KeepInheritedDescriptors();
   std::vector<std::string> words = {path.path};
   std::vector<char*> arguments = ArgumentPointers(words);
   execv(path.path.c_str(), arguments.data());
-  RaiseRunTimeError(53);
+  RaiseRunTimeError(kFileNotFound);
 }
 
 int StartChild(std::string_view command_line) {

@@ -157,8 +157,7 @@ void SaveValues(const InstallationValues& v) {
 }  // namespace
 
 std::string NormalProgramDirectory(std::string_view directory) {
-  std::string text = common::TrimmedText(directory);
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string text = machine::UpperText(common::TrimmedText(directory));
   if (text.empty() || text.front() != '\\') text.insert(text.begin(), '\\');
   if (text.back() != '\\') text.push_back('\\');
   return text;

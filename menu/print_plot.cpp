@@ -289,7 +289,7 @@ void PrintPlotMenu() {
   // A library report without a database of its own lists the project's default one.
   if (BlankField(s.options.LibraryReportDatabase))
     std::memcpy(s.options.LibraryReportDatabase, general.DefaultCurveDatabase, sizeof general.DefaultCurveDatabase);
-  s.date = project::SystemDateText();
+  s.date = machine::DateText(machine::Today());
   Chain().Toolkit.CurrentField = 1;
   ShowSelectionForm(s);
 
@@ -305,7 +305,7 @@ void PrintPlotMenu() {
         ShowSelectionForm(s);
         break;
       case kActionDate:
-        s.date = project::SystemDateText();
+        s.date = machine::DateText(machine::Today());
         ShowSelectionForm(s);
         break;
       case kActionStart:

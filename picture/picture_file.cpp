@@ -27,8 +27,8 @@ int OpenPictureFile(std::string_view dos_path, PictureFile& picture) {
   if (!host.exists) return machine::kDosFileNotFound;
   if (host.is_directory) return machine::kDosAccessDenied;
   int failure = machine::TryOpenExistingRecordFile(dos_path, 1, picture.file);
-  if (failure == 53) return machine::kDosFileNotFound;
-  if (failure == 76) return machine::kDosPathNotFound;
+  if (failure == machine::kFileNotFound) return machine::kDosFileNotFound;
+  if (failure == machine::kPathNotFound) return machine::kDosPathNotFound;
   if (failure != 0) return machine::kDosAccessDenied;
   picture.dos_path = std::string(dos_path);
   return 0;

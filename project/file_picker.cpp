@@ -316,7 +316,7 @@ std::string ProjectDescription(std::string_view file_path) {
       return JoinDescription(
           {TrimmedField(old.ProjectName), TrimmedField(old.ClientName), TrimmedField(old.ProjectDate)});
     }
-    case ProjectLayout::kMissing: machine::RaiseRunTimeError(53);
+    case ProjectLayout::kMissing: machine::RaiseRunTimeError(machine::kFileNotFound);
     case ProjectLayout::kNotOld:
     case ProjectLayout::kWrongLength: break;
   }

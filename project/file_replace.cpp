@@ -6,8 +6,6 @@
 namespace project {
 namespace {
 
-constexpr int kPathFileAccessError = 75;
-
 // The path without the extension of its last component.
 std::string WithoutExtension(std::string_view dos_path) {
   const size_t slash = dos_path.find_last_of("\\:");
@@ -38,13 +36,13 @@ int ReplaceFileSafely(std::string_view dos_path,
     machine::DeleteFile(set_aside);
     if (machine::RenameFile(dos_path, set_aside) != machine::kDosOk) {
       machine::DeleteFile(temporary);
-      return kPathFileAccessError;
+      return machine::kPathFileAccessError;
     }
   }
   if (machine::RenameFile(temporary, dos_path) != machine::kDosOk) {
     if (target_exists) machine::RenameFile(set_aside, dos_path);
     machine::DeleteFile(temporary);
-    return kPathFileAccessError;
+    return machine::kPathFileAccessError;
   }
   if (target_exists) machine::DeleteFile(set_aside);
   return 0;

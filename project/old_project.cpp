@@ -114,7 +114,7 @@ std::vector<uint8_t> ReadImage(std::string_view file_path, int record_length, in
 int64_t LengthOf(std::string_view file_path) {
   machine::RecordFile file;
   const int error = machine::TryOpenExistingRecordFile(file_path, kProjectRecordLength, file);
-  if (error == 53) return -1;
+  if (error == machine::kFileNotFound) return -1;
   if (error != 0) machine::RaiseRunTimeError(error);
   const int64_t length = machine::FileLength(file);
   machine::CloseRecordFile(file);
@@ -154,7 +154,7 @@ LibraryLookup OpenLibraryLookup(const std::string& library_path) {
     }
     std::array<uint8_t, kOldLibraryRecordLength> bytes{};
     const bool inside = machine::FileLength(file) >= int64_t{record_number} * kOldLibraryRecordLength;
-    const int read = inside ? machine::TryReadRecord(file, record_number, bytes) : 53;
+    const int read = inside ? machine::TryReadRecord(file, record_number, bytes) : machine::kFileNotFound;
     machine::CloseRecordFile(file);
     if (read != 0) return std::nullopt;
     // Device record fields: type at 0, model at 2, I2t at 82 and 86, and the

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "menu/chain_block.h"
+#include "machine/text.h"
 
 namespace project {
 
 void SetProjectMembers(std::string_view path) {
-  while (!path.empty() && path.back() == ' ') path.remove_suffix(1);
+  path = machine::TrimmedRight(path);
   menu::ChainBlock& chain = menu::Chain();
   chain.ProjectPath.set(path);
   chain.ProjectDrive.set(path.substr(0, 1));

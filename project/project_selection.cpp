@@ -155,7 +155,7 @@ void CreateNewProject() {
   const std::string template_file = ChooseTemplate();
   ResetTextColours();
   PrintAt(4, 11, 15, Waiting("CREATING NEW FILE *"));
-  CreateProjectFile(path, template_file, SystemDateText());
+  CreateProjectFile(path, template_file, machine::DateText(machine::Today()));
 }
 
 }  // namespace
@@ -229,14 +229,6 @@ void CreateProjectFile(std::string_view project_path, std::string_view template_
   if (error != 0) machine::RaiseRunTimeError(error);
 }
 
-std::string SystemDateText() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", local->tm_mon + 1, local->tm_mday, local->tm_year + 1900);
-  return text;
-}
-
 void ProjectSelectionMain() {
   menu::ChainBlock& chain = menu::Chain();
   chain.ProductWord.set(kProductWord);
@@ -298,8 +290,7 @@ void ProjectSelectionMain() {
     // Search.
     PrintAt(0, 5, 2, std::string(78, ' '));  // the typed name's prompt goes; the frame stays
     PrintAt(4, 5, 23, Waiting("SEARCHING *"));
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    SetMembersKeepingFlag(name);
+    SetMembersKeepingFlag(std::string(machine::TrimmedRight(name)));
     const std::string path = chain.ProjectPath.str();
     if (!LocateRequiredFile(path + std::string(kProjectExtension), 2).empty()) {
       if (PrepareProject(path)) {

@@ -48,9 +48,6 @@ SpaceProbe ProbeFreeSpace(std::string_view project_path);
 void CreateProjectFile(std::string_view project_path, std::string_view template_file,
                        std::string_view date_text);
 
-// Today's date as mm-dd-yyyy.
-std::string SystemDateText();
-
 // The main loop of the program.  Never returns: it hands control to the
 // master menu or ends the suite.
 [[noreturn]] void ProjectSelectionMain();

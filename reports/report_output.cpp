@@ -48,14 +48,6 @@ std::string StarredTitle(int kind, const std::string& database) {
   return std::string(static_cast<size_t>(left), '*') + title + std::string(static_cast<size_t>(stars - left), '*');
 }
 
-std::string TodayText() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  char text[48];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", local->tm_mon + 1, local->tm_mday, local->tm_year + 1900);
-  return text;
-}
-
 // The project value right-aligned in a header line, when not empty.
 std::string LabelledLine(const std::string& firm, std::string_view label, const std::string& value) {
   std::string line = BlankLine();
@@ -164,7 +156,7 @@ HeaderTexts CurrentHeaderTexts() {
   texts.firm[4] = chain.FirmLine5.str();
   texts.general = Run().general;
   texts.library_database = Run().library_database;
-  texts.today = TodayText();
+  texts.today = machine::DateText(machine::Today());
   return texts;
 }
 

@@ -22,12 +22,6 @@ namespace {
 
 using ProjectBytes = std::array<uint8_t, project::kProjectRecordLength>;
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
-}
-
 // `text` padded with blanks to `width` (longer texts are kept whole).
 std::string Column(std::string_view text, size_t width) {
   std::string column(text);
@@ -256,9 +250,9 @@ std::string ValueText(double value) {
 }
 
 bool ModelInRange(std::string_view model, std::string_view low, std::string_view high) {
-  const std::string m = Upper(common::TrimmedText(model));
-  const std::string lo = Upper(common::TrimmedText(low));
-  const std::string hi = Upper(common::TrimmedText(high));
+  const std::string m = machine::UpperText(common::TrimmedText(model));
+  const std::string lo = machine::UpperText(common::TrimmedText(low));
+  const std::string hi = machine::UpperText(common::TrimmedText(high));
   return (lo.empty() || m >= lo) && (hi.empty() || m <= hi);
 }
 

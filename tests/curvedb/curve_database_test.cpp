@@ -72,9 +72,9 @@ TEST_F(CurveDatabaseFile, NewDatabaseHoldsOneUndefinedDevice) {
 
 TEST_F(CurveDatabaseFile, MissingDatabaseIsNotCreatedByOpening) {
   CurveDatabase database;
-  EXPECT_EQ(TryOpenCurveDatabase(kDatabasePath, database), 53);
+  EXPECT_EQ(TryOpenCurveDatabase(kDatabasePath, database), machine::kFileNotFound);
   EXPECT_FALSE(fs::exists(HostFile()));
-  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { OpenCurveDatabase(kDatabasePath); }), 53);
+  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { OpenCurveDatabase(kDatabasePath); }), machine::kFileNotFound);
 }
 
 TEST_F(CurveDatabaseFile, AllEntriesPositiveOpensWithTheMostDevices) {
@@ -144,8 +144,8 @@ TEST_F(CurveDatabaseFile, RecordNumbersOutsideTheDevicesAreBad) {
   DeviceRecord record{};
   InitDeviceRecord(record);
   for (int number : {-1, 0, 1, 3, 1054, 32767}) {
-    EXPECT_EQ(kestra_test::RunTimeNumberOf([&] { ReadDevice(database, number); }), 63) << number;
-    EXPECT_EQ(kestra_test::RunTimeNumberOf([&] { WriteDevice(database, number, record); }), 63) << number;
+    EXPECT_EQ(kestra_test::RunTimeNumberOf([&] { ReadDevice(database, number); }), machine::kBadRecordNumber) << number;
+    EXPECT_EQ(kestra_test::RunTimeNumberOf([&] { WriteDevice(database, number, record); }), machine::kBadRecordNumber) << number;
   }
   LeaveCurveDatabase(database);
   EXPECT_EQ(FileBytes().size(), 4u * 720u);

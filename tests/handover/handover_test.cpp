@@ -61,13 +61,13 @@ TEST_F(SharedMachine, ChildProgramsReturnTheirExitCodes) {
 }
 
 TEST_F(SharedMachine, AMissingOrUnrunnableTargetIsFileNotFound) {
-  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::HandOverTo("T:\\NOSUCH.EXE"); }), 53);
-  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::HandOverTo("Q:\\KESTRA1.EXE"); }), 53);
+  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::HandOverTo("T:\\NOSUCH.EXE"); }), machine::kFileNotFound);
+  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::HandOverTo("Q:\\KESTRA1.EXE"); }), machine::kFileNotFound);
   const kestra_test::TestDirectory directory("kestra-handover");
   directory.Write("plain", "not a program");
   machine::MapDrive('P', directory.path.string());
-  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::HandOverTo("P:\\PLAIN.EXE"); }), 53);
-  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::HandOverTo("P:\\"); }), 53);
+  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::HandOverTo("P:\\PLAIN.EXE"); }), machine::kFileNotFound);
+  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::HandOverTo("P:\\"); }), machine::kFileNotFound);
   EXPECT_EQ(machine::StartChild("P:\\PLAIN.EXE"), -1);
 }
 

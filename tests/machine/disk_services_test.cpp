@@ -56,7 +56,7 @@ TEST_F(DiskServices, DeleteAndDirectoriesReturnDosCodes) {
   EXPECT_EQ(common::DeleteDiskFile(std::string("KESTRA.OPT\0", 11)), 0);
   EXPECT_EQ(common::DeleteDiskFile("KESTRA.OPT"), 2);
   EXPECT_EQ(common::ChangeDirectory("C:\\NOWHERE"), 3);
-  EXPECT_EQ(common::GetCurrentDirectory(directory, 9), 15);
+  EXPECT_EQ(common::GetCurrentDirectory(directory, 9), machine::kDosInvalidDrive);
 }
 
 TEST_F(DiskServices, CriticalErrorHookKeepsTheCodeOfAnUnreadyDrive) {

@@ -69,20 +69,20 @@ TEST_F(Files, RecordFileIsCreatedAndReadsZerosPastItsEnd) {
 
 TEST_F(Files, RecordErrorsGiveBasicNumbers) {
   machine::RecordFile file;
-  EXPECT_EQ(machine::TryOpenExistingRecordFile("C:\\MISSING.KPJ", 10, file), 53);
+  EXPECT_EQ(machine::TryOpenExistingRecordFile("C:\\MISSING.KPJ", 10, file), machine::kFileNotFound);
   EXPECT_EQ(machine::TryOpenRecordFile("C:\\NODIR\\X.KPJ", 10, file), 76);
   EXPECT_EQ(machine::TryOpenRecordFile("Q:\\X.KPJ", 10, file), 71);
-  EXPECT_EQ(machine::TryOpenRecordFile("C:\\", 10, file), 75);
+  EXPECT_EQ(machine::TryOpenRecordFile("C:\\", 10, file), machine::kPathFileAccessError);
   EXPECT_EQ(machine::TryOpenRecordFile("C:\\X.KPJ", 0, file), 5);
-  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::OpenRecordFile("C:\\NODIR\\X.KPJ", 10); }), 76);
+  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::OpenRecordFile("C:\\NODIR\\X.KPJ", 10); }), machine::kPathNotFound);
   ASSERT_EQ(machine::TryOpenRecordFile("C:\\X.KPJ", 10, file), 0);
   uint8_t record[10] = {};
   uint8_t wrong_size[9] = {};
-  EXPECT_EQ(machine::TryReadRecord(file, 0, record), 63);
-  EXPECT_EQ(machine::TryWriteRecord(file, -5, record), 63);
+  EXPECT_EQ(machine::TryReadRecord(file, 0, record), machine::kBadRecordNumber);
+  EXPECT_EQ(machine::TryWriteRecord(file, -5, record), machine::kBadRecordNumber);
   EXPECT_EQ(machine::TryReadRecord(file, 1, wrong_size), 59);
   machine::CloseRecordFile(file);
-  EXPECT_EQ(machine::TryReadRecord(file, 1, record), 52);
+  EXPECT_EQ(machine::TryReadRecord(file, 1, record), machine::kBadFileNameOrNumber);
 }
 
 TEST_F(Files, ReadOnlyFileOpensForReadingAndRefusesWrites) {
@@ -94,7 +94,7 @@ TEST_F(Files, ReadOnlyFileOpensForReadingAndRefusesWrites) {
   uint8_t record[5];
   EXPECT_EQ(machine::TryReadRecord(file, 2, record), 0);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(record), 5), "56789");
-  EXPECT_EQ(machine::TryWriteRecord(file, 1, record), 70);
+  EXPECT_EQ(machine::TryWriteRecord(file, 1, record), machine::kPermissionDenied);
   machine::CloseRecordFile(file);
 }
 
@@ -132,10 +132,10 @@ TEST_F(Files, InjectedHostFailuresBecomeRunTimeErrors) {
   {
     InjectedSyscalls injected;
     machine::Syscalls().pread = [](int, void*, size_t, off_t) -> ssize_t { errno = EIO; return -1; };
-    EXPECT_EQ(kestra_test::RunTimeNumberOf([&] { machine::ReadRecord(file, 1, back); }), 57);
+    EXPECT_EQ(kestra_test::RunTimeNumberOf([&] { machine::ReadRecord(file, 1, back); }), machine::kDeviceIoError);
     machine::Syscalls().open = [](const char*, int, mode_t) -> int { errno = EMFILE; return -1; };
     machine::RecordFile other;
-    EXPECT_EQ(machine::TryOpenRecordFile("C:\\OTHER.KPJ", 8, other), 67);
+    EXPECT_EQ(machine::TryOpenRecordFile("C:\\OTHER.KPJ", 8, other), machine::kTooManyFiles);
   }
   machine::CloseRecordFile(file);
 }
@@ -154,11 +154,11 @@ TEST_F(Files, TextInputLineEnds) {
   EXPECT_TRUE(machine::AtEndOfFile(input));
   EXPECT_FALSE(machine::ReadLine(input, line));
   machine::CloseTextInput(input);
-  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::OpenTextInput("C:\\MISSING.TXT"); }), 53);
+  EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::OpenTextInput("C:\\MISSING.TXT"); }), machine::kFileNotFound);
   InjectedSyscalls injected;
   machine::Syscalls().pread = [](int, void*, size_t, off_t) -> ssize_t { errno = EIO; return -1; };
   machine::TextInput failed;
-  EXPECT_EQ(machine::TryOpenTextInput("C:\\LINES.TXT", failed), 57);
+  EXPECT_EQ(machine::TryOpenTextInput("C:\\LINES.TXT", failed), machine::kDeviceIoError);
 }
 
 TEST_F(Files, FileChannelsCreateAndAppend) {
@@ -172,11 +172,11 @@ TEST_F(Files, FileChannelsCreateAndAppend) {
   channel = machine::OpenChannel("C:\\REPORT.RPT");
   machine::CloseChannel(channel);
   EXPECT_EQ(root.Read("REPORT.RPT"), "");
-  EXPECT_EQ(machine::TryOpenChannel("C:\\NODIR\\R.RPT", machine::ChannelMode::kCreate, channel), 76);
+  EXPECT_EQ(machine::TryOpenChannel("C:\\NODIR\\R.RPT", machine::ChannelMode::kCreate, channel), machine::kPathNotFound);
   InjectedSyscalls injected;
   channel = machine::OpenChannel("C:\\FULL.RPT");
   machine::Syscalls().write = [](int, const void*, size_t) -> ssize_t { errno = ENOSPC; return -1; };
-  EXPECT_EQ(kestra_test::RunTimeNumberOf([&] { machine::WriteChannel(channel, "x"); }), 61);
+  EXPECT_EQ(kestra_test::RunTimeNumberOf([&] { machine::WriteChannel(channel, "x"); }), machine::kDiskFull);
   machine::Syscalls().write = [](int, const void*, size_t) -> ssize_t { return 0; };
   EXPECT_EQ(machine::TryWriteChannel(channel, Bytes("x")), 61);
   machine::CloseChannel(channel);
@@ -216,8 +216,8 @@ TEST_F(Files, PrinterPortsGoWhereThePortMapSends) {
   machine::CloseChannel(channel);
   EXPECT_EQ(ReadText(piped), big);
 
-  EXPECT_EQ(machine::TryOpenChannel("LPT3:BIN", machine::ChannelMode::kCreate, channel), 68);
-  EXPECT_EQ(machine::TryOpenChannel("LPT4:BIN", machine::ChannelMode::kCreate, channel), 68);
+  EXPECT_EQ(machine::TryOpenChannel("LPT3:BIN", machine::ChannelMode::kCreate, channel), machine::kDeviceUnavailable);
+  EXPECT_EQ(machine::TryOpenChannel("LPT4:BIN", machine::ChannelMode::kCreate, channel), machine::kDeviceUnavailable);
 
   // A command that fails, or ends before taking the output, is an error,
   // not a job reported as printed.
@@ -225,12 +225,12 @@ TEST_F(Files, PrinterPortsGoWhereThePortMapSends) {
   ASSERT_EQ(machine::TryOpenChannel("LPT2:BIN", machine::ChannelMode::kCreate, channel), 0);
   int write_error = machine::TryWriteChannel(channel, Bytes(big));
   int close_error = machine::TryCloseChannel(channel);
-  EXPECT_EQ(write_error != 0 ? write_error : close_error, 57);
+  EXPECT_EQ(write_error != 0 ? write_error : close_error, machine::kDeviceIoError);
   MapPort(ports.lpt[1], machine::PortKind::kCommand, "no-such-printer-program -o raw");
   EXPECT_FALSE(machine::PrinterPortReady(2));
   MapPort(ports.lpt[1], machine::PortKind::kDevice, "/nonexistent/lp0");
   EXPECT_FALSE(machine::PrinterPortReady(2));
-  EXPECT_EQ(machine::TryOpenChannel("LPT2", machine::ChannelMode::kCreate, channel), 68);
+  EXPECT_EQ(machine::TryOpenChannel("LPT2", machine::ChannelMode::kCreate, channel), machine::kDeviceUnavailable);
   MapPort(ports.lpt[1], machine::PortKind::kDevice, "/dev/null");
   EXPECT_TRUE(machine::PrinterPortReady(2));
   ASSERT_EQ(machine::TryOpenChannel("LPT2:", machine::ChannelMode::kCreate, channel), 0);

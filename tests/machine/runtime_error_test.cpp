@@ -49,7 +49,7 @@ TEST(RunTimeErrorScreen, DiskFullEndsTheProgramBeforeAnythingElseRuns) {
       {
         dup2(STDERR_FILENO, STDOUT_FILENO);
         common::RunMenuProgram([] {
-          machine::RaiseRunTimeError(61);
+          machine::RaiseRunTimeError(machine::kDiskFull);
           machine::EndProgram(0);
         });
         machine::EndProgram(0);

@@ -134,16 +134,16 @@ TEST_F(SerialLine, APeerThatStopsReadingGivesDeviceTimeout) {
   for (int i = 0; i < 256 && error == 0; ++i)
     error = machine::TryWriteChannel(
         channel, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(block.data()), block.size()));
-  EXPECT_EQ(error, 24);
+  EXPECT_EQ(error, machine::kDeviceTimeout);
   machine::TryCloseChannel(channel);
   close(peer);
 }
 
 TEST_F(SerialLine, BadOpenStringAndUnmappedPort) {
   machine::Channel channel;
-  EXPECT_EQ(machine::TryOpenChannel("COM1:9601,E,7,1", machine::ChannelMode::kCreate, channel), 64);
-  EXPECT_EQ(machine::TryOpenChannel("COM2:9600,E,7,1", machine::ChannelMode::kCreate, channel), 68);
-  EXPECT_EQ(machine::TryOpenChannel("COM5:", machine::ChannelMode::kCreate, channel), 68);
+  EXPECT_EQ(machine::TryOpenChannel("COM1:9601,E,7,1", machine::ChannelMode::kCreate, channel), machine::kBadFileName);
+  EXPECT_EQ(machine::TryOpenChannel("COM2:9600,E,7,1", machine::ChannelMode::kCreate, channel), machine::kDeviceUnavailable);
+  EXPECT_EQ(machine::TryOpenChannel("COM5:", machine::ChannelMode::kCreate, channel), machine::kDeviceUnavailable);
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
     machine::HandOverTo("K:\\KESTRA1.EXE");
   }
   std::string name = argv[0];
-  name = name.substr(name.find_last_of('/') + 1);
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  name = machine::UpperText(name.substr(name.find_last_of('/') + 1));
   machine::Locate(12, 1);
   machine::Print("PROBE " + name + " NEXTACTION=" + std::to_string(chain.NextAction) +
                  " RUNSTATUS=" + std::to_string(chain.RunStatus) +

@@ -281,7 +281,7 @@ TEST_F(ConvertOldProjectTest, AFailedWriteKeepsTheOldFileWhole) {
   machine::Syscalls().pwrite = FailingWrite;
   const int raised = kestra_test::RunTimeNumberOf([] { ConvertOldProject("D:\\JOBS\\OLD"); });
   machine::Syscalls() = saved;
-  EXPECT_EQ(raised, 61);
+  EXPECT_EQ(raised, machine::kDiskFull);
   EXPECT_EQ(ReadHostFile("JOBS/OLD.KPJ"), old);
   EXPECT_EQ(HostNames("JOBS"), (std::vector<std::string>{"OLD.KPJ"}));
 }
