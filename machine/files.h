@@ -102,6 +102,15 @@ int ParseSerialOptions(std::string_view options, SerialSettings& settings);
 // Printer port 1-3: true when its mapped target can take output now.
 bool PrinterPortReady(int port);
 
+// The suite's lock on its open project file: an advisory lock held on a
+// descriptor that every hand-over keeps, so that a second suite finds the
+// file in use.  Taking the lock on another file releases the one held; the
+// same file (also under another name) keeps it.  kNotLocked: the file could
+// not be opened or its file system takes no locks (the suite goes on
+// without one; the earlier lock is released).
+enum class SuiteLock { kHeld, kInUse, kNotLocked };
+SuiteLock LockSuiteFile(std::string_view dos_path);
+
 // Whole-file helpers.
 bool FileExistsOnHost(std::string_view dos_path);
 int64_t DosFileLength(std::string_view dos_path);  // -1 when missing

@@ -110,8 +110,8 @@ PortName ParsePortName(std::string_view name) {
 }
 
 // Starts `command` through /bin/sh with a pipe on its standard input; the
-// write end goes to `fd`.  The shell gets neither the machine memory nor the
-// console connection.
+// write end goes to `fd`.  The shell gets neither the machine memory, the
+// console connection nor the project lock.
 int StartCommand(const std::string& command, int& fd, int& child_pid) {
   int pipe_ends[2];
   if (pipe2(pipe_ends, O_CLOEXEC) != 0) return RunTimeErrorFromErrno(errno);
@@ -120,6 +120,7 @@ int StartCommand(const std::string& command, int& fd, int& child_pid) {
   signal(SIGPIPE, SIG_IGN);
   const int memory_fd = InheritedDescriptor(kMemoryFdVariable);
   const int console_fd = InheritedDescriptor(kConsoleFdVariable);
+  const int lock_fd = Memory().dos.suite_lock_fd;
   pid_t pid = fork();
   if (pid < 0) {
     int error = RunTimeErrorFromErrno(errno);
@@ -133,6 +134,7 @@ int StartCommand(const std::string& command, int& fd, int& child_pid) {
     dup2(pipe_ends[0], STDIN_FILENO);
     if (memory_fd > STDERR_FILENO) close(memory_fd);
     if (console_fd > STDERR_FILENO) close(console_fd);
+    if (lock_fd > STDERR_FILENO) close(lock_fd);  // a printer command never holds the project
     signal(SIGPIPE, SIG_DFL);
     execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     _exit(127);

@@ -73,6 +73,9 @@ struct DosState {
   char current_directory[kDriveCount][kDosDirectoryBytes];
   // Host directory of each drive letter, zero-terminated; "" = not mapped.
   char drive_root[kDriveCount][kHostPathBytes];
+  // Descriptor that holds the suite's lock on its open project file; it
+  // survives hand-overs as DOS keeps open handles.  0 = none.
+  int32_t suite_lock_fd;
 };
 
 constexpr int kPortTargetBytes = 512;

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -284,6 +285,34 @@ TEST_F(Files, APortThatMakesNoProgressTimesOut) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     if (reader >= 0) close(reader);
   }
+}
+
+// The suite's project lock: held on one file at a time, kept for the same
+// file under another name, refused while another holder has it.
+TEST_F(Files, TheSuiteLockIsHeldOnOneProjectFileAtATime) {
+  MakeFile("PLANT.KPJ");
+  MakeFile("OTHER.KPJ");
+  const auto locked_elsewhere = [this](const char* name) {
+    const int fd = open((root.path / name).c_str(), O_RDONLY | O_CLOEXEC);
+    const bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);
+    return locked;
+  };
+  EXPECT_EQ(machine::LockSuiteFile("C:\\PLANT.KPJ"), machine::SuiteLock::kHeld);
+  EXPECT_TRUE(locked_elsewhere("PLANT.KPJ"));
+  EXPECT_EQ(machine::LockSuiteFile("c:\\plant.kpj"), machine::SuiteLock::kHeld);
+  EXPECT_EQ(machine::LockSuiteFile("C:\\OTHER.KPJ"), machine::SuiteLock::kHeld);
+  EXPECT_FALSE(locked_elsewhere("PLANT.KPJ"));
+  EXPECT_TRUE(locked_elsewhere("OTHER.KPJ"));
+  // Another holder: refused, and the lock held stays.
+  const int other = open((root.path / "PLANT.KPJ").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(machine::LockSuiteFile("C:\\PLANT.KPJ"), machine::SuiteLock::kInUse);
+  EXPECT_TRUE(locked_elsewhere("OTHER.KPJ"));
+  close(other);
+  // A file that cannot be opened: no lock, the earlier one released.
+  EXPECT_EQ(machine::LockSuiteFile("C:\\NONE.KPJ"), machine::SuiteLock::kNotLocked);
+  EXPECT_FALSE(locked_elsewhere("OTHER.KPJ"));
 }
 
 }  // namespace
