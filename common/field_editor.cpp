@@ -92,6 +92,9 @@ bool CharacterAllowed(FieldKind kind, int digit, unsigned char c) {
   return false;
 }
 
+// The input-error message for a character that does not belong where it stands.
+std::string CharacterError(char c) { return std::string("INPUT OF '") + c + "' IS NOT A VALID CHARACTER"; }
+
 // Runs the help of a field: the armed file chooser, the field's help topic,
 // or the key help.  Returns a picked text ("" when nothing was picked).
 std::string FieldHelp(int field, FieldKind kind) {
@@ -163,8 +166,9 @@ int EditLine(int field, std::string& text, FieldKind kind) {
     const int length = static_cast<int>(text.size());
     const int last_column = std::min(length + 1, width);
     const int mapped = t.EditKey;
-    if (mapped == 0) {  // an in-field move consumed the key
+    if (mapped == 0) {  // an in-field move consumed the key; the field counts as touched
       cursor = (key == kKeyEnd) ? last_column : std::clamp<int>(t.FieldCursorColumn, 1, last_column);
+      untouched = false;
       continue;
     }
     switch (mapped) {
@@ -230,8 +234,7 @@ int EditLine(int field, std::string& text, FieldKind kind) {
         } else if (mapped >= 32 && mapped < 256) {
           auto c = static_cast<unsigned char>(mapped);
           if (!CharacterAllowed(kind, digit, c)) {
-            ShowInputError(std::string("INPUT OF '") + static_cast<char>(c) +
-                           "' IS NOT A VALID CHARACTER");
+            ShowInputError(CharacterError(static_cast<char>(c)));
             break;
           }
           if (kind == FieldKind::kText && digit != kTextAny) c = static_cast<unsigned char>(std::toupper(c));
@@ -290,6 +293,10 @@ Number EditNumber(int field, Number value, FieldKind kind, double scale) {
   const int decimals = FieldDecimalsOf(field);
   const std::string old_text = TrimmedText(FixedText(static_cast<double>(value) / scale, decimals));
   const std::string text = RunEntry(field, kind, old_text, [&](const std::string& entry) {
+    // An entry that is not one number ("5-3", "1.5.5") is refused at the
+    // first character that does not belong to it.
+    const size_t fault = NumberFaultAt(entry);
+    if (fault != std::string::npos) return CharacterError(entry[fault]);
     return RangeError(field, entry, BasicVal(entry));
   });
   const double p = std::pow(10.0, decimals);
@@ -322,45 +329,43 @@ std::string ScreenTextAt(int row, int column, int width) {
   return text;
 }
 
-// The keys every list and choice field share: help, pop-up list, exits.
-// Returns true when the key left (exit code in ScreenAction).
-bool HandleCommonListKey(int field, int& key) {
-  ToolkitState& t = Toolkit();
-  if (key == kKeyF1) {
-    FieldHelp(field, FieldKind::kInteger);
-    key = 0;
-    return false;
-  }
-  if (key == kKeyF10 && t.PopupEntryCount > 0) {
-    const int code = PopupList();
-    if (code >= kRowPickBase) {
-      t.MouseRowPick = static_cast<int16_t>(code - kRowPickBase);
-      LeaveField(kExitRowPick, kMoveStay);
-      return true;
-    }
-    key = code;
-  }
-  const int exit_code = ExitCodeForKey(key);
-  if (exit_code >= 0) {
-    NoteKey(key);
-    LeaveField(exit_code, kMoveStay);
-    return true;
-  }
-  return false;
-}
-
-// Reads the key of a list or choice field: a key that every list handles
-// alike (exits, the pop-up list) leaves the field and gives -1; any other key
-// comes back with the control-key aliases applied (0 = consumed).
+// Reads the key of a list or choice field and dispatches it as every list
+// does: the control-key aliases are applied, F10 opens the pop-up key list and
+// the code of the entry chosen there is dispatched as that key would be, F1
+// shows the field's help (0 = consumed), and an exit key leaves the field
+// (-1, exit code in ScreenAction).  Any other key comes back mapped.
 int ReadListKey(int field) {
   ToolkitState& t = Toolkit();
   int key = GetKey();
-  t.CurrentField = static_cast<int16_t>(field);
-  if (HandleCommonListKey(field, key)) return -1;
-  t.EditKey = static_cast<int16_t>(key);
-  t.InFieldMoveMode = 0;
-  MapKeyAliases();
-  return t.EditKey;
+  for (;;) {
+    t.CurrentField = static_cast<int16_t>(field);
+    t.EditKey = static_cast<int16_t>(key);
+    t.InFieldMoveMode = 0;
+    MapKeyAliases();
+    key = t.EditKey;
+    if (key == kKeyF10 && t.PopupEntryCount > 0) {
+      const int code = PopupList();
+      if (code >= kRowPickBase) {
+        t.MouseRowPick = static_cast<int16_t>(code - kRowPickBase);
+        LeaveField(kExitRowPick, kMoveStay);
+        return -1;
+      }
+      if (code == 0) return 0;
+      key = code;
+      continue;
+    }
+    if (key == kKeyF1) {
+      FieldHelp(field, FieldKind::kInteger);
+      return 0;
+    }
+    const int exit_code = ExitCodeForKey(key);
+    if (exit_code >= 0) {
+      NoteKey(key);
+      LeaveField(exit_code, kMoveStay);
+      return -1;
+    }
+    return key;
+  }
 }
 
 // One list of marks over fields first..last; `marked(i)` tells whether item

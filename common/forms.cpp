@@ -112,6 +112,30 @@ double BasicVal(std::string_view text) {
   return std::isfinite(value) ? value : 0.0;
 }
 
+size_t NumberFaultAt(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  size_t i = 0;
+  while (i < end && text[i] == ' ') ++i;
+  if (i == end) return std::string_view::npos;
+  auto is_digit = [&](size_t at) { return at < end && text[at] >= '0' && text[at] <= '9'; };
+  if (text[i] == '-' || text[i] == '+') ++i;
+  bool digits = false;
+  while (is_digit(i)) { ++i; digits = true; }
+  if (i < end && text[i] == '.') {
+    ++i;
+    while (is_digit(i)) { ++i; digits = true; }
+  }
+  if (!digits) return i < end ? i : end - 1;
+  if (i < end && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    const size_t exponent = i++;
+    if (i < end && (text[i] == '-' || text[i] == '+')) ++i;
+    if (!is_digit(i)) return i < end ? i : exponent;
+    while (is_digit(i)) ++i;
+  }
+  return i < end ? i : std::string_view::npos;
+}
+
 std::vector<std::string> FormItemValues(std::string_view item, int count) {
   std::vector<std::string> values;
   std::string last;

@@ -37,6 +37,13 @@ std::vector<std::string> FormItemValues(std::string_view item, int count);
 // BASIC's VAL: leading blanks skipped, optional sign, digits, point and an
 // exponent; 0 when the text holds no number.
 double BasicVal(std::string_view text);
+// Whether a typed entry is one number: blanks around it, an optional sign,
+// digits with at most one point, and an optional exponent (E or D, an
+// optional sign and digits).  Returns std::string_view::npos for one number
+// or a blank entry, else the position of the first character that does not
+// belong to the number (for an entry that ends too early, such as "5E" or
+// "-", its last character).
+size_t NumberFaultAt(std::string_view text);
 
 // Packs forms 0-44 of a form file's text (one item per line) into the chain
 // block's FormData arrays, two characters per element, low byte first, each

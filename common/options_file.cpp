@@ -36,17 +36,25 @@ void TakeProjectFileName(OptionsRecord& options) {
   std::memcpy(options.OutputFileName, project.data(), sizeof options.OutputFileName);
 }
 
+// The file is rewritten in one step (a temporary file renamed over it), so a
+// full disk or a run ended half-way never leaves a short options file.
 void WriteRecordTo(std::string_view path, const OptionsRecord& options) {
   std::array<uint8_t, kOptionsRecordLength> bytes{};
   EncodeOptionsRecord(options, bytes);
-  machine::RecordFile file = machine::OpenRecordFile(path, kOptionsRecordLength);
-  machine::WriteRecord(file, 1, bytes);
-  machine::CloseRecordFile(file);
+  const int error = machine::ReplaceFileWhole(path, [&bytes](const std::string& temporary) {
+    machine::RecordFile file;
+    int result = machine::TryOpenRecordFile(temporary, kOptionsRecordLength, file);
+    if (result == 0) result = machine::TryWriteRecord(file, 1, bytes);
+    machine::CloseRecordFile(file);
+    return result;
+  });
+  if (error != 0) machine::RaiseRunTimeError(error);
 }
 
 }  // namespace
 
 void ReadOptionsRecord(OptionsRecord& options) {
+  machine::RecoverReplacedFile(kOptionsFileName);
   const std::string present = LocateMissingFile(kOptionsFileName, 2);
   if (!present.empty()) {
     machine::RecordFile file = machine::OpenRecordFile(present, kOptionsRecordLength);

@@ -11,7 +11,6 @@
 #include "machine/machine.h"
 #include "menu/chain_block.h"
 #include "project/file_picker.h"
-#include "project/file_replace.h"
 #include "project/project_file.h"
 #include "project/project_members.h"
 #include "project/project_selection.h"
@@ -241,7 +240,7 @@ void DeleteProjectFile(const std::string& directory, const std::string& name) {
 }
 
 int CopyFileContents(std::string_view source, std::string_view destination) {
-  return project::ReplaceFileSafely(destination, [source](const std::string& temporary) {
+  return machine::ReplaceFileWhole(destination, [source](const std::string& temporary) {
     machine::RecordFile from;
     int error = machine::TryOpenExistingRecordFile(source, project::kProjectRecordLength, from);
     if (error != 0) return error;

@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "machine/errors.h"
+#include "machine/files.h"
+#include "machine/files_internal.h"
 #include "machine/memory.h"
 
 namespace machine {
@@ -302,7 +304,9 @@ int DeleteFile(std::string_view dos_path) {
   if (path.error != kDosOk) return path.error;
   if (!path.exists) return kDosFileNotFound;
   if (path.is_directory) return kDosAccessDenied;
-  if (unlink(path.path.c_str()) != 0) return DosErrorFromErrno(errno);
+  // DOS refuses to delete a read-only file.
+  if (files_internal::HostFileReadOnly(path.path)) return kDosAccessDenied;
+  if (Syscalls().unlink(path.path.c_str()) != 0) return DosErrorFromErrno(errno);
   return kDosOk;
 }
 
@@ -314,7 +318,7 @@ int RenameFile(std::string_view from_path, std::string_view to_path) {
   if (to.host.error != kDosOk) return to.host.error;
   if (from.drive != to.drive) return kDosNotSameDevice;
   if (to.host.exists) return kDosAccessDenied;
-  if (rename(from.host.path.c_str(), to.host.path.c_str()) != 0) return DosErrorFromErrno(errno);
+  if (Syscalls().rename(from.host.path.c_str(), to.host.path.c_str()) != 0) return DosErrorFromErrno(errno);
   return kDosOk;
 }
 

@@ -6,9 +6,15 @@
 //
 // Every host file operation goes through one table of function pointers
 // (FileSyscalls) so that tests can inject a full disk or an I/O error.
+//
+// A write never leaves a file torn: a record write that fails is undone (the
+// file is cut back to its old length and the old bytes put back), and a file
+// rewritten whole is written beside the target and renamed over it in one
+// step (ReplaceFileWhole).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,12 +30,16 @@ struct FileSyscalls {
   int (*close)(int fd);
   int (*fsync)(int fd);
   off_t (*lseek)(int fd, off_t offset, int whence);
+  int (*ftruncate)(int fd, off_t length);
+  int (*rename)(const char* from, const char* to);
+  int (*unlink)(const char* path);
 };
 // The table in use; tests may replace entries and must restore them.
 FileSyscalls& Syscalls();
 
 // Random file: OPEN name FOR RANDOM AS #n LEN = record_length.  Opening
-// creates a missing file (as BASIC does); records are numbered from 1.
+// creates a missing file (as BASIC does); records are numbered from 1.  A
+// read-only file (FileIsReadOnly) opens for reading only; writes give 70.
 struct RecordFile {
   int fd = -1;
   int record_length = 0;
@@ -44,7 +54,9 @@ int TryOpenExistingRecordFile(std::string_view dos_path, int record_length, Reco
 // bytes past the end of the file read as zero.
 void ReadRecord(const RecordFile& file, int32_t number, std::span<uint8_t> record);
 int TryReadRecord(const RecordFile& file, int32_t number, std::span<uint8_t> record);
-// Writes record `number` whole (extending the file as needed).
+// Writes record `number` whole (extending the file as needed).  A write that
+// fails (disk full, I/O error) leaves the file as it was: a record that
+// extended the file is cut off again, a rewritten record gets its old bytes.
 void WriteRecord(const RecordFile& file, int32_t number, std::span<const uint8_t> record);
 int TryWriteRecord(const RecordFile& file, int32_t number, std::span<const uint8_t> record);
 int64_t FileLength(const RecordFile& file);
@@ -114,5 +126,31 @@ SuiteLock LockSuiteFile(std::string_view dos_path);
 // Whole-file helpers.
 bool FileExistsOnHost(std::string_view dos_path);
 int64_t DosFileLength(std::string_view dos_path);  // -1 when missing
+
+// The host's counterpart of DOS's read-only attribute: an existing file
+// without write permission bits, or one this process may not write.  Such a
+// file is not written, deleted or replaced (root included).
+bool FileIsReadOnly(std::string_view dos_path);
+
+// The temporary file beside a target that ReplaceFileWhole writes: same
+// directory and base name, extension ".$TM" ("D:\JOBS\PLANT.KPJ" ->
+// "D:\JOBS\PLANT.$TM").
+std::string ReplacementName(std::string_view dos_path);
+
+// Replaces the file `dos_path` (which need not exist) whole: write_temporary
+// gets the DOS path of the temporary file (ReplacementName), writes the new
+// contents there, closes it and returns 0 or a run-time error number; the
+// temporary file is then flushed to disk and renamed over the target in one
+// host step.  Returns 0, or the run-time error number with the target as it
+// was and no temporary file left: 70 for a read-only target (nothing is
+// written), 75 when the target is a directory.
+int ReplaceFileWhole(std::string_view dos_path,
+                     const std::function<int(const std::string& temporary_path)>& write_temporary);
+
+// Clean-up after a run that was ended while it replaced `dos_path`: a
+// leftover temporary file is deleted, and a copy set aside under the
+// extension ".$BK" (by earlier versions, which renamed the target aside
+// first) is put back when the target is missing, else deleted.
+void RecoverReplacedFile(std::string_view dos_path);
 
 }  // namespace machine

@@ -27,6 +27,11 @@ int OpenDosPath(std::string_view dos_path, int flags, int& fd, std::string& host
 // longer than that gives 24 (Device Timeout); -1 waits as long as it takes.
 int WriteAll(int fd, const uint8_t* data, size_t size, int stalled_error, int timeout_ms);
 
+// True for an existing host file that DOS would see as read-only: no write
+// permission bits (so that root, who may write anything, keeps it too), or
+// one this process may not write.
+bool HostFileReadOnly(const std::string& host_path);
+
 }  // namespace machine::files_internal
 
 namespace machine::files_internal {

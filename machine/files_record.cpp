@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "machine/dosfs.h"
 #include "machine/errors.h"
@@ -23,7 +24,8 @@ namespace {
 
 int OpenHost(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
-FileSyscalls syscalls = {OpenHost, ::pread, ::pwrite, ::write, ::close, ::fsync, ::lseek};
+FileSyscalls syscalls = {OpenHost, ::pread,     ::pwrite, ::write,  ::close,
+                         ::fsync,  ::lseek,    ::ftruncate, ::rename, ::unlink};
 
 }  // namespace
 
@@ -36,6 +38,7 @@ int OpenDosPath(std::string_view dos_path, int flags, int& fd, std::string& host
   if (path.error != kDosOk) return RunTimeErrorFromDosError(path.error);
   if (!path.exists && (flags & O_CREAT) == 0) return kFileNotFound;
   if (path.is_directory) return kPathFileAccessError;
+  if (path.exists && (flags & O_ACCMODE) != O_RDONLY && HostFileReadOnly(path.path)) return kPermissionDenied;
   int opened = Syscalls().open(path.path.c_str(), flags | O_CLOEXEC, 0666);
   if (opened < 0) return RunTimeErrorFromErrno(errno);
   fd = opened;
@@ -65,6 +68,12 @@ int WriteAll(int fd, const uint8_t* data, size_t size, int stalled_error, int ti
   return 0;
 }
 
+bool HostFileReadOnly(const std::string& host_path) {
+  struct stat info;
+  if (stat(host_path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(host_path.c_str(), W_OK) != 0;
+}
+
 }  // namespace files_internal
 
 namespace {
@@ -74,16 +83,19 @@ int CheckRecordLength(int record_length) {
 }
 
 // Opens for reading and writing; a file that refuses writing is opened for
-// reading only, as BASIC's OPEN FOR RANDOM falls back to.
+// reading only, as BASIC's OPEN FOR RANDOM falls back to.  When that fails
+// too (a file that cannot be created in a protected directory is not there
+// to read), the first refusal is the answer.
 int OpenRecords(std::string_view dos_path, int record_length, bool create, RecordFile& file) {
   if (int error = CheckRecordLength(record_length)) return error;
   RecordFile opened;
   opened.record_length = record_length;
   int error = files_internal::OpenDosPath(dos_path, O_RDWR | (create ? O_CREAT : 0), opened.fd,
                                           opened.host_path);
-  if (error == kPermissionDenied) {
-    error = files_internal::OpenDosPath(dos_path, O_RDONLY, opened.fd, opened.host_path);
+  if (error == kPermissionDenied &&
+      files_internal::OpenDosPath(dos_path, O_RDONLY, opened.fd, opened.host_path) == 0) {
     opened.read_only = true;
+    error = 0;
   }
   if (error != 0) return error;
   file = std::move(opened);
@@ -106,6 +118,33 @@ void RaiseIfFailed(int error) {
   if (error != 0) RaiseRunTimeError(error);
 }
 
+// Reads up to bytes.size() bytes at `offset`; `done` tells how many came
+// before the end of the file.  0 or the run-time error number.
+int ReadAt(int fd, std::span<uint8_t> bytes, off_t offset, size_t& done) {
+  done = 0;
+  while (done < bytes.size()) {
+    ssize_t got = Syscalls().pread(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return RunTimeErrorFromErrno(errno);
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return 0;
+}
+
+// Writes all of `bytes` at `offset`.  0 or the run-time error number.
+int WriteAt(int fd, std::span<const uint8_t> bytes, off_t offset) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t wrote = Syscalls().pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0) return RunTimeErrorFromErrno(errno);
+    if (wrote == 0) return kDiskFull;  // a disk that takes nothing more is full
+    done += static_cast<size_t>(wrote);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int TryOpenRecordFile(std::string_view dos_path, int record_length, RecordFile& file) {
@@ -124,16 +163,8 @@ RecordFile OpenRecordFile(std::string_view dos_path, int record_length) {
 
 int TryReadRecord(const RecordFile& file, int32_t number, std::span<uint8_t> record) {
   if (int error = CheckRecordAccess(file, number, record.size())) return error;
-  const off_t offset = RecordOffset(file, number);
   size_t done = 0;
-  while (done < record.size()) {
-    ssize_t got = Syscalls().pread(file.fd, record.data() + done, record.size() - done,
-                                   offset + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return RunTimeErrorFromErrno(errno);
-    if (got == 0) break;
-    done += static_cast<size_t>(got);
-  }
+  if (int error = ReadAt(file.fd, record, RecordOffset(file, number), done)) return error;
   // Past the end of the file a record reads as zeros.
   std::fill(record.begin() + static_cast<ptrdiff_t>(done), record.end(), uint8_t{0});
   return 0;
@@ -147,16 +178,24 @@ int TryWriteRecord(const RecordFile& file, int32_t number, std::span<const uint8
   if (int error = CheckRecordAccess(file, number, record.size())) return error;
   if (file.read_only) return kPermissionDenied;
   const off_t offset = RecordOffset(file, number);
-  size_t done = 0;
-  while (done < record.size()) {
-    ssize_t wrote = Syscalls().pwrite(file.fd, record.data() + done, record.size() - done,
-                                      offset + static_cast<off_t>(done));
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0) return RunTimeErrorFromErrno(errno);
-    if (wrote == 0) return kDiskFull;  // a disk that takes nothing more is full
-    done += static_cast<size_t>(wrote);
+  const off_t old_length = Syscalls().lseek(file.fd, 0, SEEK_END);
+  if (old_length < 0) return RunTimeErrorFromErrno(errno);
+  // The bytes the record's place holds now, to put back if the write fails.
+  std::vector<uint8_t> old_bytes(
+      offset < old_length ? std::min<size_t>(record.size(), static_cast<size_t>(old_length - offset)) : 0);
+  size_t kept = 0;
+  if (int error = ReadAt(file.fd, old_bytes, offset, kept)) return error;
+  old_bytes.resize(kept);
+  const int error = WriteAt(file.fd, record, offset);
+  if (error != 0) {
+    // Undo what part of the record reached the file; the write's own error
+    // is the answer whatever the undo meets.
+    const int saved_errno = errno;
+    if (offset + static_cast<off_t>(record.size()) > old_length) Syscalls().ftruncate(file.fd, old_length);
+    WriteAt(file.fd, old_bytes, offset);
+    errno = saved_errno;
   }
-  return 0;
+  return error;
 }
 
 void WriteRecord(const RecordFile& file, int32_t number, std::span<const uint8_t> record) {
@@ -178,6 +217,11 @@ void CloseRecordFile(RecordFile& file) {
 bool FileExistsOnHost(std::string_view dos_path) {
   HostPath path = ResolveDosPath(dos_path);
   return path.error == kDosOk && path.exists && !path.is_directory;
+}
+
+bool FileIsReadOnly(std::string_view dos_path) {
+  HostPath path = ResolveDosPath(dos_path);
+  return path.error == kDosOk && path.exists && !path.is_directory && files_internal::HostFileReadOnly(path.path);
 }
 
 int64_t DosFileLength(std::string_view dos_path) {

@@ -10,7 +10,6 @@
 #include "machine/byte_codec.h"
 #include "machine/machine.h"
 #include "project/file_picker.h"
-#include "project/file_replace.h"
 
 namespace project {
 namespace {
@@ -310,7 +309,7 @@ ConversionResult ConvertOldProject(std::string_view project_path) {
   const std::vector<uint8_t> old_image = ReadImage(file_path, kOldRecordLength, kOldRecordCount);
   const std::vector<uint8_t> image = ConvertOldProjectImage(
       old_image, DirectoryOf(project_path), OpenLibraryLookup(FindOldLibrary(project_path)));
-  const int error = ReplaceFileSafely(
+  const int error = machine::ReplaceFileWhole(
       file_path, [&image](const std::string& temporary) { return WriteProjectImage(temporary, image); });
   if (error != 0) machine::RaiseRunTimeError(error);
   return ConversionResult::kConverted;

@@ -139,7 +139,7 @@ enum class ConversionResult {
 
 // Brings the project ProjectPath ("D:\JOBS\PLANT", no extension) up to the
 // current layout.  A current-layout file is left unchanged; an old project is
-// rewritten through a temporary file (file_replace.h), so that a failure
+// rewritten through a temporary file (machine::ReplaceFileWhole), so that a failure
 // leaves the old file whole; the device library is looked for in the
 // project's directory, then in the program and data directories.  A failure
 // to write raises its run-time error after the old file has been kept.

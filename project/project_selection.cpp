@@ -12,7 +12,6 @@
 #include "machine/machine.h"
 #include "menu/chain_block.h"
 #include "project/file_picker.h"
-#include "project/file_replace.h"
 #include "project/old_project.h"
 #include "project/project_file.h"
 #include "project/project_members.h"
@@ -226,7 +225,7 @@ void CreateProjectFile(std::string_view project_path, std::string_view template_
   }
   EncodeDrawingRecord(NewDrawingRecord(1), record(5));
 
-  const int error = ReplaceFileSafely(
+  const int error = machine::ReplaceFileWhole(
       std::string(project_path) + std::string(kProjectExtension), [&image](const std::string& temporary) {
         machine::RecordFile file;
         int result = machine::TryOpenRecordFile(temporary, kProjectRecordLength, file);

@@ -5,6 +5,7 @@
 #include "reports/report_run.h"
 
 #include <array>
+#include <cctype>
 
 #include "common/disk_services.h"
 #include "common/keys.h"
@@ -27,11 +28,11 @@ void ClearMessageRows() {
   common::PrintAtColour(0, 24, 1, std::string(80, ' '));
 }
 
-// False (after the message and a key) when the current drive lacks the
-// space the selected reports need.
-bool EnoughDiskSpace(const common::OptionsRecord& options) {
+// False (after the message and a key) when the drive the report file goes
+// to lacks the space the selected reports need.
+bool EnoughDiskSpace(const common::OptionsRecord& options, const std::string& output_name) {
   const int32_t needed = DiskSpaceEstimate(options);
-  if (common::GetDiskFreeBytes(0) >= needed) return true;
+  if (common::GetDiskFreeBytes(OutputDriveNumber(output_name)) >= needed) return true;
   ClearMessageRows();
   common::PrintCentred(2, 23, "NOT ENOUGH DISK SPACE AVAILABLE TO PRINT THE REPORTS!");
   common::PrintCentred(0, 24, "APPROXIMATELY" + NumberWithBlank(needed) +
@@ -96,6 +97,12 @@ std::string ReportOutputName(common::OptionsRecord& options, const std::string& 
   return kScreenReportFile;
 }
 
+int OutputDriveNumber(const std::string& output_name) {
+  if (output_name.size() < 2 || output_name[1] != ':') return 0;
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(output_name[0])));
+  return letter >= 'A' && letter <= 'Z' ? letter - 'A' + 1 : 0;
+}
+
 std::string ExitTarget(const common::OptionsRecord& options, int16_t& run_status) {
   if (options.PlotAfterReportsFlag == 1) return "KESTRA4.EXE";
   if (run_status == 2) {
@@ -117,10 +124,10 @@ void RunReports() {
 
   // Destinations other than 2 and 3 are taken as the screen.
   int destination = (o.OutputDestination == 2 || o.OutputDestination == 3) ? o.OutputDestination : 1;
-  if (destination != 2 && !EnoughDiskSpace(o)) return;
+  const std::string name = ReportOutputName(o, menu::Chain().ProjectFileName.str());
+  if (destination != 2 && !EnoughDiskSpace(o, name)) return;
   if (destination == 2 && !PrinterReadyOrIgnored(o.OutputPort)) return;
   if (destination == 1) run.margin.clear();
-  const std::string name = ReportOutputName(o, menu::Chain().ProjectFileName.str());
 
   run.output = machine::OpenChannel(name, machine::ChannelMode::kCreate);
   run.output_open = true;

@@ -18,6 +18,9 @@ bool AnyReportSelected(const common::OptionsRecord& options);
 // ("KESTRA.RPT", "LPT1:BIN", "COM2:", "PLANT.RPT").  A blank file name is
 // first replaced by `project_file_name` in the options.
 std::string ReportOutputName(common::OptionsRecord& options, const std::string& project_file_name);
+// The drive number (1 = A) of a DOS file name with a drive prefix, else 0
+// (the current drive): where the free-space check looks.
+int OutputDriveNumber(const std::string& output_name);
 // The program the run hands over to, with RunStatus set as the exit rules say.
 std::string ExitTarget(const common::OptionsRecord& options, int16_t& run_status);
 

@@ -36,6 +36,23 @@ void ShowPage(const std::vector<std::string>& lines, int top) {
   common::PrintAtColour(1, kKeyRow, 1, keys);
 }
 
+// The file's bytes whole, read as records: a text reader would stop at a
+// byte 26, which a report may hold (in a comment or a device text).
+bool ReadReportBytes(std::string_view name, std::string& text) {
+  constexpr int kChunk = 4096;
+  machine::RecordFile file;
+  if (machine::TryOpenExistingRecordFile(name, kChunk, file) != 0) return false;
+  const int64_t length = machine::FileLength(file);
+  text.assign(static_cast<size_t>(std::max<int64_t>(length, 0)), '\0');
+  uint8_t chunk[kChunk];
+  for (int64_t at = 0; at < length; at += kChunk) {
+    machine::ReadRecord(file, static_cast<int32_t>(at / kChunk + 1), chunk);
+    std::copy_n(chunk, std::min<int64_t>(kChunk, length - at), text.begin() + at);
+  }
+  machine::CloseRecordFile(file);
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> ReportScreenLines(std::string_view text) {
@@ -57,18 +74,13 @@ std::vector<std::string> ReportScreenLines(std::string_view text) {
 }
 
 void ViewReportFile(std::string_view name, std::string_view title, int /*mode*/) {
-  machine::TextInput file;
   common::ResetScreenColours();
-  if (machine::TryOpenTextInput(name, file) != 0) {
+  std::string text;
+  if (!ReadReportBytes(name, text)) {
     common::PrintCentred(2, 12, "REPORT FILE '" + std::string(name) + "' CANNOT BE READ.  PRESS ANY KEY: ");
     common::GetKey();
     return;
   }
-  // The text input splits lines and stops at Ctrl+Z; the report holds neither
-  // a Ctrl+Z nor a bare CR, so reading line by line keeps it whole.
-  std::string text, line;
-  while (machine::ReadLine(file, line)) text += line + "\n";
-  machine::CloseTextInput(file);
   const std::vector<std::string> lines = ReportScreenLines(text);
 
   common::PrintCentred(2, 1, std::string(title));

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <type_traits>
 
 #include "common/prompts.h"
 #include "curvedb/curve_file.h"
@@ -22,18 +24,28 @@ namespace {
 
 using ProjectBytes = std::array<uint8_t, project::kProjectRecordLength>;
 
-// `text` padded with blanks to `width` (longer texts are kept whole).
+// `text` padded with blanks to `width`; a text as wide or wider is kept
+// whole and followed by one blank, so that the next label never touches it.
 std::string Column(std::string_view text, size_t width) {
   std::string column(text);
-  if (column.size() < width) column.append(width - column.size(), ' ');
+  column.append(column.size() < width ? width - column.size() : 1, ' ');
   return column;
 }
 
-// `text` right-aligned in `width`.
+// `text` right-aligned in `width`, after at least one blank.
 std::string RightColumn(std::string_view text, size_t width) {
   std::string column(text);
-  if (column.size() < width) column.insert(0, width - column.size(), ' ');
+  column.insert(0, column.size() < width ? width - column.size() : 1, ' ');
   return column;
+}
+
+// The width a value column gives: the widest ValueText and a blank.
+constexpr size_t kValueColumn = kValueWidth + 1;
+
+// The rating column of a device as a stored value; "N/A" when it has none.
+std::string RatingText(const curvedb::DeviceRecord& device) {
+  const double rating = curvedb::ListRating(device);
+  return rating == 0 ? "N/A" : ValueText(static_cast<float>(rating));
 }
 
 int DrawingsInProject() { return project::DrawingCount(machine::FileLength(Run().project_file)); }
@@ -87,14 +99,18 @@ bool ReportLines(int& status, int& count, std::initializer_list<std::string> lin
   return true;
 }
 
-// Values in rows of five, "S1-S5:" style labels.
+// Values in rows, "S1-S4:" style labels: settings (single precision, up to
+// 13 characters each) four to a row, options (16-bit) five to a row.
 template <typename T>
 bool ValueRows(int& status, int& count, std::string_view indent, char letter, const T* values, int total) {
-  for (int first = 0; first < total; first += 5) {
+  constexpr bool kSingles = std::is_floating_point_v<T>;
+  constexpr int kPerRow = kSingles ? 4 : 5;
+  constexpr size_t kWidth = kSingles ? kValueColumn : 12;
+  for (int first = 0; first < total; first += kPerRow) {
     char label[24];
-    std::snprintf(label, sizeof label, "%c%d-%c%d:", letter, first + 1, letter, std::min(first + 5, total));
+    std::snprintf(label, sizeof label, "%c%d-%c%d:", letter, first + 1, letter, std::min(first + kPerRow, total));
     std::string line = std::string(indent) + Column(label, 9);
-    for (int i = first; i < std::min(first + 5, total); ++i) line += RightColumn(ValueText(values[i]), 12);
+    for (int i = first; i < std::min(first + kPerRow, total); ++i) line += RightColumn(ValueText(values[i]), kWidth);
     if (!ReportLine(status, count, line)) return false;
   }
   return true;
@@ -117,7 +133,7 @@ bool DrawingSummary(int& status, int& count) {
     int used = 0;
     for (const project::DeviceSlot& slot : drawing.Slot) used += SlotUsed(slot) ? 1 : 0;
     const std::string line = RightColumn(std::to_string(d), 3) + "  " + Column(TrimmedField(drawing.DrawingTitle), 15) +
-                             Column(ValueText(drawing.DrawingVoltage), 10) + std::to_string(used);
+                             Column(ValueText(drawing.DrawingVoltage), kValueColumn) + std::to_string(used);
     if (!ReportLine(status, count, line)) return false;
     for (int s = 0; s < project::kSlotCount; ++s)
       if (SlotUsed(drawing.Slot[s]) && !ReportLine(status, count, SlotSummaryLine(s, drawing.Slot[s]))) return false;
@@ -137,8 +153,8 @@ bool SlotDetails(int& status, int& count, int s, const project::DeviceSlot& slot
   std::string problem;
   if (ReadSlotDevice(database, slot.CurveRecordNumber, device, problem)) {
     if (!ReportLines(status, count,
-                     {"    MANUFACTURER: " + TrimmedField(device.Manufacturer) + "   COMMENT: " + TrimmedField(device.Comment),
-                      "    RATED VOLTAGE: " + ValueText(device.Voltage) + "   RATING: " + curvedb::ListRatingText(device)}))
+                     {"    MANUFACTURER: " + TrimmedField(device.Manufacturer), "    COMMENT: " + TrimmedField(device.Comment),
+                      "    RATED VOLTAGE: " + ValueText(device.Voltage) + "   RATING: " + RatingText(device)}))
       return false;
   } else if (!ReportLine(status, count, "    " + problem)) {
     return false;
@@ -146,7 +162,7 @@ bool SlotDetails(int& status, int& count, int s, const project::DeviceSlot& slot
   const std::string scaling = slot.VoltageScaling == 1 ? "YES" : "NO";
   if (!ReportLines(status, count,
                    {"    TAG: " + Column(TrimmedField(slot.LabelText), 15) + "VOLTAGE SCALING: " + scaling,
-                    "    MELT I2T: " + Column(ValueText(slot.MeltI2t), 14) + "CLEAR I2T: " + ValueText(slot.ClearI2t)}))
+                    "    MELT I2T: " + Column(ValueText(slot.MeltI2t), kValueColumn) + "CLEAR I2T: " + ValueText(slot.ClearI2t)}))
     return false;
   if (!ValueRows(status, count, "    ", 'O', slot.OptionValues, project::kSlotValues)) return false;
   if (!ValueRows(status, count, "    ", 'S', slot.SettingValues, project::kSlotValues)) return false;
@@ -161,13 +177,12 @@ bool DeviceSettings(int& status, int& count) {
     if (o.DrawingSelection[d - 1] != 1) continue;
     ++shown;
     const project::DrawingRecord drawing = ReadDrawing(d);
-    const std::string limits = "    CURRENT: " + ValueText(drawing.MinCurrent) + " TO " +
-                               ValueText(drawing.MaxCurrent) + " A   TIME: " + ValueText(drawing.MinTime) + " TO " +
-                               ValueText(drawing.MaxTime) + " S   SCALE: X" + std::to_string(drawing.CurrentMultiplier);
     if (!ReportLines(status, count,
                      {"DRAWING" + NumberWithBlank(d) + ": " + TrimmedField(drawing.DrawingTitle) +
                           "   VOLTAGE: " + ValueText(drawing.DrawingVoltage),
-                      limits, ""}))
+                      "    CURRENT: " + ValueText(drawing.MinCurrent) + " TO " + ValueText(drawing.MaxCurrent) +
+                          " A   SCALE: X" + std::to_string(drawing.CurrentMultiplier),
+                      "    TIME: " + ValueText(drawing.MinTime) + " TO " + ValueText(drawing.MaxTime) + " S", ""}))
       return false;
     int used = 0;
     for (int s = 0; s < project::kSlotCount; ++s) {
@@ -183,8 +198,8 @@ bool DeviceSettings(int& status, int& count) {
 
 std::string LibrarySummaryLine(const curvedb::DeviceRecord& device) {
   return Column(TrimmedField(device.Model), 15) + Column(TrimmedField(device.Manufacturer), 17) +
-         Column(curvedb::DeviceTypeName(device.DeviceType), 16) + Column(ValueText(device.Voltage), 10) +
-         curvedb::ListRatingText(device);
+         Column(curvedb::DeviceTypeName(device.DeviceType), 16) + Column(ValueText(device.Voltage), kValueColumn) +
+         RatingText(device);
 }
 
 bool LibraryDetails(int& status, int& count, const curvedb::DeviceRecord& device) {
@@ -196,10 +211,9 @@ bool LibraryDetails(int& status, int& count, const curvedb::DeviceRecord& device
   if (!ReportLines(status, count,
                    {"MODEL: " + Column(TrimmedField(device.Model), 15) + "MANUFACTURER: " + TrimmedField(device.Manufacturer),
                     "  TYPE: " + Column(curvedb::DeviceTypeName(device.DeviceType), 16) +
-                        "VOLTAGE: " + Column(ValueText(device.Voltage), 10) +
-                        "RATING: " + curvedb::ListRatingText(device),
+                        "VOLTAGE: " + Column(ValueText(device.Voltage), kValueColumn) + "RATING: " + RatingText(device),
                     "  COMMENT: " + TrimmedField(device.Comment),
-                    "  MELT I2T: " + Column(ValueText(device.MeltI2t), 14) + "CLEAR I2T: " + ValueText(device.ClearI2t),
+                    "  MELT I2T: " + Column(ValueText(device.MeltI2t), kValueColumn) + "CLEAR I2T: " + ValueText(device.ClearI2t),
                     "  TEXTS: " + TrimmedField(device.Text1) + " / " + TrimmedField(device.Text2) + " / " + TrimmedField(device.Text3),
                     "  CURVE POINTS: MINIMUM MELT" + NumberWithBlank(points[0]) + "   TOTAL CLEAR" +
                         NumberWithBlank(points[1]) + "   AVERAGE MELT" + NumberWithBlank(points[2])}))
@@ -225,7 +239,7 @@ bool LibraryDevices(int& status, int& count, bool detailed, const std::string& l
   bool ok = true;
   if (!detailed)
     ok = ReportLines(status, count,
-                     {"MODEL          MANUFACTURER     TYPE            VOLTAGE   RATING", ""});
+                     {"MODEL          MANUFACTURER     TYPE            VOLTAGE       RATING", ""});
   int listed = 0;
   for (int position = 1; ok && position <= index.count; ++position) {
     std::array<uint8_t, curvedb::kCurveRecordLength> bytes{};
@@ -242,18 +256,38 @@ bool LibraryDevices(int& status, int& count, bool detailed, const std::string& l
 
 }  // namespace
 
-std::string ValueText(double value) {
+std::string ValueText(float value, size_t width) {
   if (!std::isfinite(value)) return "?";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6G", value);
-  return text;
+  if (value == 0.0f) return "0";
+  // The seven significant digits a single holds, trailing zeros dropped.
+  char scientific[32];
+  std::snprintf(scientific, sizeof scientific, "%.6E", static_cast<double>(value));
+  const bool negative = scientific[0] == '-';
+  const char* mantissa = scientific + (negative ? 1 : 0);
+  std::string digits = std::string(1, mantissa[0]) + std::string(mantissa + 2, 6);
+  const int exponent = std::atoi(mantissa + 9);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string fixed;
+  if (exponent < 0) {
+    fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  } else if (digits.size() <= static_cast<size_t>(exponent) + 1) {
+    fixed = digits + std::string(static_cast<size_t>(exponent) + 1 - digits.size(), '0');
+  } else {
+    fixed = digits.substr(0, static_cast<size_t>(exponent) + 1) + "." + digits.substr(static_cast<size_t>(exponent) + 1);
+  }
+  if (negative) fixed.insert(0, "-");
+  if (fixed.size() <= width) return fixed;
+  std::string text = (negative ? "-" : "") + digits.substr(0, 1);
+  if (digits.size() > 1) text += "." + digits.substr(1);
+  return text + std::string(mantissa + 8);
 }
 
 bool ModelInRange(std::string_view model, std::string_view low, std::string_view high) {
   const std::string m = machine::UpperText(common::TrimmedText(model));
   const std::string lo = machine::UpperText(common::TrimmedText(low));
   const std::string hi = machine::UpperText(common::TrimmedText(high));
-  return (lo.empty() || m >= lo) && (hi.empty() || m <= hi);
+  // The upper bound is a prefix: "Z" takes in every model that starts with Z.
+  return (lo.empty() || m >= lo) && (hi.empty() || m.substr(0, hi.size()) <= hi);
 }
 
 void PrintCoverPage(int& destination, std::string_view margin, int& status) {
@@ -265,7 +299,7 @@ void PrintCoverPage(int& destination, std::string_view margin, int& status) {
     const project::CoverPageRecord cover = project::DecodeCoverPageRecord(bytes);
     for (int i = 0; i < project::kCoverLines; ++i) {
       WriteReportText(prefix);
-      WriteReportText(std::string_view(cover.CoverLines[i], project::kCoverLineWidth));
+      WriteReportText(StoredField(cover.CoverLines[i], project::kCoverLineWidth));
       const bool last = r == 4 && i == project::kCoverLines - 1;
       if (!last || destination == 1) WriteReportText("\r\n");
     }
@@ -278,6 +312,7 @@ void PrintGeneralDataReport(int& destination, std::string_view margin, int& stat
   int count = 0;
   PrintPageHeader(status, margin, count);
   const project::GeneralProjectRecord& g = Run().general;
+  const std::string comment = TrimmedField(g.ProjectComment);
   ReportLines(status, count,
               {"PROJECT NAME:           " + TrimmedField(g.ProjectName),
                "PROJECT LOCATION:       " + TrimmedField(g.ProjectLocation),
@@ -287,7 +322,7 @@ void PrintGeneralDataReport(int& destination, std::string_view margin, int& stat
                "CLIENT ADDRESS:         " + TrimmedField(g.ClientAddress),
                "CLIENT CITY:            " + TrimmedField(g.ClientCity),
                "CLIENT PHONE:           " + TrimmedField(g.ClientPhone), "",
-               "COMMENT:                ", "  " + TrimmedField(g.ProjectComment), "",
+               "COMMENT:", comment.empty() ? "" : "  " + comment, "",
                "DEFAULT CURVE DATABASE: " + TrimmedField(g.DefaultCurveDatabase),
                "PROJECT DIRECTORY:      " + TrimmedField(g.ProjectDirectory),
                "NUMBER OF DRAWINGS:     " + std::to_string(DrawingsInProject())});

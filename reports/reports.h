@@ -5,6 +5,7 @@
 // file and the curve databases its drawings name.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,11 +26,17 @@ void PrintLibraryReport(int& destination, std::string_view margin, int& status, 
                         const std::string& high_model, const std::string& database);
 
 // Helpers shared by the reports, exposed for tests.
-// A value as the reports print it: up to 6 significant digits ("480",
-// "0.1", "1.5E+06"); "?" for a value that is not finite.
-std::string ValueText(double value);
+// The widest text ValueText gives ("-1.234567E+20").
+constexpr size_t kValueWidth = 13;
+// A stored single-precision value whole, with the seven significant digits
+// it holds: in fixed notation when that takes at most `width` characters
+// ("480", "0.1", "99999.99", "1234567"), else in exponent form
+// ("1.234567E+20"); "?" for a value that is not finite.
+std::string ValueText(float value, size_t width = kValueWidth);
 // True when `model` (trimmed) lies within the bounds, compared without
-// regard to case; an empty bound is open.
+// regard to case: not before `low`, and its first characters, as many as
+// `high` has, not after `high` ("Z100" lies within "0" to "Z"); an empty
+// bound is open.
 bool ModelInRange(std::string_view model, std::string_view low, std::string_view high);
 
 }  // namespace reports

@@ -199,4 +199,14 @@ TEST_F(Forms, ValuesOfAnItem) {
   EXPECT_EQ(common::FormItemValues(std::string(30, '7'), 1)[0].size(), 20u);
 }
 
+TEST_F(Forms, AnEntryIsOneNumberOrNamesWhereItGoesWrong) {
+  constexpr size_t kOne = std::string_view::npos;
+  const std::pair<const char*, size_t> cases[] = {
+      {"5", kOne},     {" -1.5 ", kOne}, {"+.5", kOne}, {"1.5E2", kOne}, {"2e-3", kOne},
+      {"", kOne},      {"5-3", 1},       {"--5", 1},    {"1.5.5", 3},    {"E5", 0},
+      {"5E", 1},       {"5E-", 1},       {"-", 0},      {".", 0},        {"1 5", 1},
+  };
+  for (const auto& [text, fault] : cases) EXPECT_EQ(common::NumberFaultAt(text), fault) << '"' << text << '"';
+}
+
 }  // namespace

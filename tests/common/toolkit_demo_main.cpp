@@ -1,7 +1,8 @@
 // The toolkit's test host program: loads its form from FormData and then the
 // same form from its form file, runs three fields (integer, text, real) and
-// the curve-database chooser, and reports each field exit on row 23, so that
-// key scripts under the headless host can check the toolkit's screens.
+// the curve-database chooser and a check list of two marks, and reports each
+// field exit on row 23, so that key scripts under the headless host can check
+// the toolkit's screens.
 #include <cstdio>
 #include <string>
 
@@ -50,14 +51,16 @@ void RunDemo() {
   int number = 5;
   std::string text = "ABC";
   float real = 1.5f;
+  int16_t marks[2] = {2, 2};
   for (;;) {
     const int field = t.CurrentField;
     if (field == 1) number = common::EditIntegerField(1, number);
     else if (field == 2) text = common::EditTextField(2, text);
-    else real = common::EditSingleField(3, real);
+    else if (field == 3) real = common::EditSingleField(3, real);
+    else common::EditCheckList(4, 5, marks);
     char report[120];
-    std::snprintf(report, sizeof report, "EXIT %d FIELD %d VALUES %d %s %g", chain.ScreenAction, field,
-                  number, common::TrimmedText(text).c_str(), static_cast<double>(real));
+    std::snprintf(report, sizeof report, "EXIT %d FIELD %d VALUES %d %s %g MARKS %d %d", chain.ScreenAction, field,
+                  number, common::TrimmedText(text).c_str(), static_cast<double>(real), marks[0], marks[1]);
     common::ClearScreenLine(23);
     common::PrintAtColour(0, 23, 1, report);
     if (chain.ScreenAction == common::kExitEsc) break;

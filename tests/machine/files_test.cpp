@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -86,17 +87,177 @@ TEST_F(Files, RecordErrorsGiveBasicNumbers) {
   EXPECT_EQ(machine::TryReadRecord(file, 1, record), machine::kBadFileNameOrNumber);
 }
 
+// A file without write permission bits is read-only for root too, as the
+// read-only attribute is on DOS: it opens for reading, and is neither
+// written, deleted nor replaced.
 TEST_F(Files, ReadOnlyFileOpensForReadingAndRefusesWrites) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
   MakeFile("LOCKED.CRV", "0123456789");
   std::filesystem::permissions(root.path / "LOCKED.CRV", std::filesystem::perms::owner_read);
+  EXPECT_TRUE(machine::FileIsReadOnly("C:\\LOCKED.CRV"));
   machine::RecordFile file;
   ASSERT_EQ(machine::TryOpenRecordFile("C:\\LOCKED.CRV", 5, file), 0);
+  EXPECT_TRUE(file.read_only);
   uint8_t record[5];
   EXPECT_EQ(machine::TryReadRecord(file, 2, record), 0);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(record), 5), "56789");
   EXPECT_EQ(machine::TryWriteRecord(file, 1, record), machine::kPermissionDenied);
   machine::CloseRecordFile(file);
+  EXPECT_EQ(machine::DeleteFile("C:\\LOCKED.CRV"), machine::kDosAccessDenied);
+  EXPECT_EQ(machine::ReplaceFileWhole("C:\\LOCKED.CRV", [](const std::string&) { return 0; }), 70);
+  machine::Channel channel;
+  EXPECT_EQ(machine::TryOpenChannel("C:\\LOCKED.CRV", machine::ChannelMode::kCreate, channel), 70);
+  EXPECT_EQ(root.Read("LOCKED.CRV"), "0123456789");
+  EXPECT_FALSE(machine::FileIsReadOnly("C:\\MISSING.CRV"));
+}
+
+// A directory that refuses a new file: the refusal (70) is the answer, not
+// the 53 of the read-only retry that finds no file to read.
+TEST_F(Files, CreatingInAProtectedDirectoryIsPermissionDenied) {
+  InjectedSyscalls injected;
+  machine::Syscalls().open = [](const char* path, int flags, mode_t mode) -> int {
+    if ((flags & O_CREAT) != 0) {
+      errno = EACCES;
+      return -1;
+    }
+    return ::open(path, flags, mode);
+  };
+  machine::RecordFile file;
+  EXPECT_EQ(machine::TryOpenRecordFile("C:\\NEW.KPJ", 8, file), 70);
+  EXPECT_FALSE(std::filesystem::exists(root.path / "NEW.KPJ"));
+}
+
+// A stateful stand-in for pwrite: the first `pwrite_budget` bytes reach the
+// file, then the disk fails once with `pwrite_errno` (the space that the undo
+// frees, or a passing fault, lets later writes through).
+size_t pwrite_budget = 0;
+int pwrite_errno = ENOSPC;
+ssize_t BudgetedWrite(int fd, const void* data, size_t size, off_t offset) {
+  if (pwrite_budget == 0) {
+    pwrite_budget = SIZE_MAX;
+    errno = pwrite_errno;
+    return -1;
+  }
+  const size_t taken = std::min(size, pwrite_budget);
+  pwrite_budget -= taken;
+  return ::pwrite(fd, data, taken, offset);
+}
+
+TEST_F(Files, AFailedRecordWriteLeavesTheFileAsItWas) {
+  const std::string old_bytes = "AAAAAAAABBBBBBBBCCCC";  // two records and a partial third
+  struct Case {
+    const char* what;
+    int32_t number;
+    size_t budget;
+    int error;
+    int expected;
+  };
+  const Case cases[] = {
+      {"an added record on a full disk", 4, 5, ENOSPC, 61},
+      {"an added record past a gap", 7, 3, ENOSPC, 61},
+      {"a rewritten record on an I/O error", 2, 6, EIO, 57},
+      {"the partial last record", 3, 4, ENOSPC, 61},
+      {"nothing taken", 4, 0, ENOSPC, 61},
+  };
+  for (const Case& c : cases) {
+    MakeFile("DATA.KPJ", old_bytes);
+    machine::RecordFile file = machine::OpenRecordFile("C:\\DATA.KPJ", 8);
+    {
+      InjectedSyscalls injected;
+      pwrite_budget = c.budget;
+      pwrite_errno = c.error;
+      machine::Syscalls().pwrite = BudgetedWrite;
+      EXPECT_EQ(machine::TryWriteRecord(file, c.number, Bytes("ZZZZZZZZ")), c.expected) << c.what;
+    }
+    machine::CloseRecordFile(file);
+    EXPECT_EQ(root.Read("DATA.KPJ"), old_bytes) << c.what;
+  }
+}
+
+// Counts of the injected calls, and a switch that makes one of them fail.
+int rename_calls = 0;
+bool fail_fsync = false;
+bool fail_rename = false;
+
+TEST_F(Files, ReplacingAFileIsOneRenameOfAFlushedTemporaryFile) {
+  InjectedSyscalls injected;
+  rename_calls = 0;
+  fail_fsync = false;
+  fail_rename = false;
+  machine::Syscalls().fsync = [](int fd) -> int {
+    if (fail_fsync) {
+      errno = EIO;
+      return -1;
+    }
+    return ::fsync(fd);
+  };
+  machine::Syscalls().rename = [](const char* from, const char* to) -> int {
+    ++rename_calls;
+    if (fail_rename) {
+      errno = EIO;
+      return -1;
+    }
+    return ::rename(from, to);
+  };
+  auto writing = [](std::string text, int error = 0) {
+    return [text, error](const std::string& temporary) {
+      EXPECT_EQ(temporary, "C:\\JOBS\\PLANT.$TM");
+      machine::RecordFile file = machine::OpenRecordFile(temporary, static_cast<int>(text.size()));
+      machine::WriteRecord(file, 1, Bytes(text));
+      machine::CloseRecordFile(file);
+      return error;
+    };
+  };
+  MakeFile("JOBS/plant.kpj", "OLD");
+  MakeFile("JOBS/PLANT.$TM", "LEFTOVER");
+  EXPECT_EQ(machine::ReplaceFileWhole("C:\\JOBS\\PLANT.KPJ", writing("NEW")), 0);
+  EXPECT_EQ(root.Read("JOBS/plant.kpj"), "NEW");
+  EXPECT_EQ(rename_calls, 1);
+  struct Case {
+    const char* what;
+    int write_error;
+    bool fsync_fails;
+    bool rename_fails;
+    int expected;
+  };
+  const Case failures[] = {
+      {"the writer fails", 61, false, false, 61},
+      {"the flush fails", 0, true, false, 57},
+      {"the rename fails", 0, false, true, 57},
+  };
+  for (const Case& c : failures) {
+    fail_fsync = c.fsync_fails;
+    fail_rename = c.rename_fails;
+    EXPECT_EQ(machine::ReplaceFileWhole("C:\\JOBS\\PLANT.KPJ", writing("BAD", c.write_error)), c.expected)
+        << c.what;
+    EXPECT_EQ(root.Read("JOBS/plant.kpj"), "NEW") << c.what;
+    const auto entries = std::distance(std::filesystem::directory_iterator(root.path / "JOBS"), {});
+    EXPECT_EQ(entries, 1) << c.what << ": no temporary file is left";
+  }
+  fail_fsync = fail_rename = false;
+  // A new file, and the DOS path of a directory.
+  EXPECT_EQ(machine::ReplaceFileWhole("C:\\JOBS\\PLANT.OPT", [](const std::string& temporary) {
+              machine::RecordFile file = machine::OpenRecordFile(temporary, 1);
+              machine::WriteRecord(file, 1, Bytes("1"));
+              machine::CloseRecordFile(file);
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(root.Read("JOBS/PLANT.OPT"), "1");
+  EXPECT_EQ(machine::ReplaceFileWhole("C:\\JOBS", writing("X")), 75);
+}
+
+TEST_F(Files, LeftoversOfAnEndedReplaceAreCleanedUpOrPutBack) {
+  MakeFile("PLANT.$TM", "HALF");
+  MakeFile("PLANT.$BK", "SET ASIDE");
+  machine::RecoverReplacedFile("C:\\PLANT.KPJ");
+  EXPECT_EQ(root.Read("PLANT.KPJ"), "SET ASIDE");
+  EXPECT_FALSE(std::filesystem::exists(root.path / "PLANT.$TM"));
+  EXPECT_FALSE(std::filesystem::exists(root.path / "PLANT.$BK"));
+  // With the target there, the set-aside copy is the stale one.
+  MakeFile("PLANT.$BK", "STALE");
+  machine::RecoverReplacedFile("C:\\PLANT.KPJ");
+  EXPECT_EQ(root.Read("PLANT.KPJ"), "SET ASIDE");
+  EXPECT_FALSE(std::filesystem::exists(root.path / "PLANT.$BK"));
 }
 
 int short_write_calls = 0;

@@ -70,6 +70,31 @@ TEST(MasterMenuScreen, HighlightFollowsTheEntryLastRun) {
              "end 0\n");
 }
 
+TEST(MasterMenuScreen, KeyListEntriesActAsTheirKeysByKeysAndByTheMouse) {
+  MenuFixture fixture;
+  // F1 of the key list shows the help, as F1 does; the mouse opens the list
+  // with both buttons, moves down and picks with the left button.
+  ExpectRuns(fixture,
+             "key F10\n"
+             "expect HELP ON THE HIGHLIGHTED ENTRY\n"
+             "key Down Enter\n"
+             "expect THE MASTER MENU\n"
+             "expect PROJECT FILE UTILITY: lists\n"
+             "key Esc\n"
+             "expect M A S T E R   M E N U\n"
+             "mouse click both\n"
+             "expect HELP ON THE HIGHLIGHTED ENTRY\n"
+             "mouse move 0 10\n"
+             "mouse click left\n"
+             "expect THE MASTER MENU\n"
+             "key Esc\n"
+             "key F10\n"
+             "key Enter\n"  // ENTER of the list chooses the highlighted entry
+             "expect PROJECT DESIGNER:\n"
+             "key Esc\n" +
+                 std::string(kExitSuite));
+}
+
 TEST(MasterMenuScreen, ExitQuestionTakesOnlyYesOrNo) {
   MenuFixture fixture;
   ExpectRuns(fixture,

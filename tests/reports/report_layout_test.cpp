@@ -135,14 +135,25 @@ TEST(ReportRunRules, ExitTargets) {
 }
 
 TEST(ReportText, Helpers) {
-  EXPECT_EQ(reports::ValueText(480), "480");
-  EXPECT_EQ(reports::ValueText(0.1f), "0.1");
-  EXPECT_EQ(reports::ValueText(1.5e6), "1.5E+06");
-  EXPECT_EQ(reports::ValueText(std::nan("")), "?");
+  struct ValueCase {
+    float value;
+    size_t width;
+    const char* text;
+  } values[] = {{480, 13, "480"},           {0.1f, 13, "0.1"},
+                {99999.99f, 13, "99999.99"}, {1234567, 13, "1234567"},
+                {-1234.568f, 13, "-1234.568"}, {1.5e6f, 13, "1500000"},
+                {1e7f, 13, "10000000"},       {1e7f, 7, "1E+07"},
+                {-1.234567e20f, 13, "-1.234567E+20"}, {0.0001234567f, 13, "0.0001234567"},
+                {0.0001234567f, 11, "1.234567E-04"}, {0, 13, "0"},
+                {-32768, 13, "-32768"},       {std::nanf(""), 13, "?"}};
+  for (const ValueCase& c : values) EXPECT_EQ(reports::ValueText(c.value, c.width), c.text) << c.value;
   EXPECT_TRUE(reports::ModelInRange("JKS-100 ", "jks", ""));
   EXPECT_TRUE(reports::ModelInRange("ANY", "", ""));
   EXPECT_FALSE(reports::ModelInRange("ZZ", "A", "M"));
   EXPECT_FALSE(reports::ModelInRange("A", "B", ""));
+  EXPECT_TRUE(reports::ModelInRange("Z100", "0", "Z"));
+  EXPECT_TRUE(reports::ModelInRange("C200", "A", "C"));
+  EXPECT_FALSE(reports::ModelInRange("D", "A", "C"));
   const auto lines = reports::ReportScreenLines("ONE\r\n\x0CTWO\r\n\r\n" + std::string(90, 'X') + "\x0C");
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[1], "TWO");

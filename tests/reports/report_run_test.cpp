@@ -5,6 +5,8 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "common/options_record.h"
 #include "curvedb/curve_file.h"
@@ -227,6 +229,143 @@ TEST_F(ReportRunTest, ScreenDestinationHasNoMargin) {
   const std::string text = HostText("KESTRA.RPT");
   EXPECT_EQ(text.substr(0, 80), std::string(72, ' ') + "PAGE 1\r\n");
   EXPECT_NE(text.find("\r\nPROJECT NAME:"), std::string::npos);
+}
+
+// Every line of a report, without its margin and line end.
+std::vector<std::string> ReportLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(text[at] == '\x0C' ? at + 1 : at, end - at - (text[at] == '\x0C' ? 1 : 0)));
+  return lines;
+}
+
+TEST_F(ReportRunTest, EveryStoredValueIsPrintedWhole) {
+  // A drawing and a device whose values need every digit a single holds.
+  machine::RecordFile file = machine::OpenRecordFile("D:\\PLANT.KPJ", project::kProjectRecordLength);
+  std::array<uint8_t, project::kProjectRecordLength> bytes{};
+  machine::ReadRecord(file, 5, bytes);
+  project::DrawingRecord drawing = project::DecodeDrawingRecord(bytes);
+  drawing.DrawingVoltage = -1234.568f;
+  drawing.MinCurrent = 0.0001234567f;
+  drawing.MaxCurrent = 1234567.0f;
+  drawing.Slot[0].MeltI2t = -1.234567e20f;
+  drawing.Slot[0].ClearI2t = 99999.99f;
+  for (int i = 0; i < project::kSlotValues; ++i) drawing.Slot[0].SettingValues[i] = -1.234567e-20f;
+  project::EncodeDrawingRecord(drawing, bytes);
+  machine::WriteRecord(file, 5, bytes);
+  machine::CloseRecordFile(file);
+  curvedb::CurveDatabase db = curvedb::OpenCurveDatabase("D:\\FUSES.CRV");
+  curvedb::DeviceRecord device = curvedb::ReadDevice(db, 4);
+  SetField(device.Manufacturer, std::string(16, 'M'));
+  device.Voltage = 1234567.0f;
+  device.ClearI2t = 99999.99f;
+  device.MeltI2t = -1.234567e20f;
+  for (float& value : device.Settings) value = -9876543.0f;
+  curvedb::WriteDevice(db, 4, device);
+  curvedb::LeaveCurveDatabase(db);
+
+  reports::ReportRun& run = reports::Run();
+  run.options.DrawingDataReportFlag = 1;
+  run.options.DeviceSettingsReportFlag = 1;
+  run.options.LibraryReportFlag = 1;
+  run.options.DrawingSelection[0] = 1;
+  SetField(run.options.LibraryReportDatabase, "FUSES");
+  for (int kind : {1, 2}) {
+    run.options.LibraryReportKind = static_cast<int16_t>(kind);
+    reports::RunReports();
+    const std::string text = HostText("OUT.RPT");
+    for (const char* whole : {" -1234.568", " 0.0001234567 ", " 1234567 ", " -1.234567E+20 ", " 99999.99", " -1.234567E-20",
+                              " -9876543"}) {
+      if (kind == 1 && std::string_view(whole) == " -9876543") continue;  // settings are in the detailed report
+      EXPECT_NE(text.find(whole), std::string::npos) << kind << ": " << whole;
+    }
+    for (const std::string& line : ReportLines(text)) {
+      EXPECT_LE(line.size(), 3u + 78u) << line;
+      // Every label stands after a blank (or at the start of its line).
+      for (const char* label : {"RATING:", "CLEAR I2T:", "VOLTAGE:", "MANUFACTURER:", "COMMENT:"}) {
+        const size_t at = line.find(label);
+        if (at != std::string::npos && at > 0) {
+          EXPECT_EQ(line[at - 1], ' ') << line;
+        }
+      }
+    }
+  }
+  // The comment stands on a line of its own under the manufacturer.
+  const std::string text = HostText("OUT.RPT");
+  EXPECT_NE(text.find("    MANUFACTURER: " + std::string(16, 'M') + "\r\n   " + "    COMMENT: " + std::string(34, 'C') + "\r\n"),
+            std::string::npos);
+}
+
+TEST_F(ReportRunTest, LibraryRangeTakesModelsByPrefixOfTheHighBound) {
+  curvedb::CurveDatabase db = curvedb::OpenCurveDatabase("D:\\FUSES.CRV");
+  for (const char* model : {"A100", "C200", "CZ", "D1", "Z100", "ZZZ", "0AB"}) {
+    const int record = curvedb::AddDevice(db, db.index.count + 1);
+    curvedb::DeviceRecord device = curvedb::ReadDevice(db, record);
+    SetField(device.Model, model);
+    curvedb::WriteDevice(db, record, device);
+  }
+  curvedb::LeaveCurveDatabase(db);
+  reports::ReportRun& run = reports::Run();
+  run.options.LibraryReportFlag = 1;
+  run.options.LibraryReportKind = 1;
+  SetField(run.options.LibraryReportDatabase, "FUSES");
+  struct Case {
+    const char* low;
+    const char* high;
+    std::vector<std::string> listed;
+    std::vector<std::string> left_out;
+  } cases[] = {{"0", "Z", {"A100", "C200", "Z100", "ZZZ", "0AB", "JKS-100"}, {}},
+               {"A", "C", {"A100", "C200", "CZ"}, {"D1", "Z100", "0AB", "JKS-100"}},
+               {"B", "CZ", {"C200", "CZ"}, {"A100", "D1"}},
+               {"", "", {"A100", "ZZZ", "0AB"}, {}}};
+  for (const Case& c : cases) {
+    SetField(run.options.LibraryLowModel, c.low);
+    SetField(run.options.LibraryHighModel, c.high);
+    reports::RunReports();
+    std::string models;
+    for (const std::string& line : ReportLines(HostText("OUT.RPT"))) models += "|" + line.substr(0, 3 + 15);
+    for (const std::string& m : c.listed)
+      EXPECT_NE(models.find("|   " + m + " "), std::string::npos) << c.low << "-" << c.high << ": " << m;
+    for (const std::string& m : c.left_out)
+      EXPECT_EQ(models.find("|   " + m + " "), std::string::npos) << c.low << "-" << c.high << ": " << m;
+  }
+}
+
+TEST_F(ReportRunTest, FreeSpaceIsTestedOnTheDriveOfTheReportFile) {
+  // The current drive C: is not ready; the report goes to the project's D:.
+  machine::MapDrive('C', (root_.path / "no-such-directory").string());
+  machine::SetCurrentDrive(2);
+  reports::ReportRun& run = reports::Run();
+  run.options.GeneralDataReportFlag = 1;
+  SetField(run.options.OutputFileName, "");
+  reports::RunReports();
+  EXPECT_NE(HostText("PLANT.RPT").find("PROJECT NAME:"), std::string::npos);
+  // A report file on a drive without space is refused before it is opened.
+  machine::SetCurrentDrive(3);
+  SetField(run.options.OutputFileName, "C:OUT");
+  machine::LocalQueueKey({' ', 57, 0});
+  reports::RunReports();
+  EXPECT_FALSE(reports::Run().output_open);
+  machine::KeyPress key;
+  EXPECT_FALSE(machine::PollKey(key)) << "the message waits for its key";
+  EXPECT_EQ(reports::OutputDriveNumber("D:PLANT.RPT"), 4);
+  EXPECT_EQ(reports::OutputDriveNumber("KESTRA.RPT"), 0);
+}
+
+TEST_F(ReportRunTest, EmptyCommentIsAnEmptyLineAndAShortProjectGivesBlankCoverLines) {
+  // The project file ends after its first record: no cover records at all.
+  machine::CloseRecordFile(reports::Run().project_file);
+  std::filesystem::resize_file(root_.path / "PLANT.KPJ", project::kProjectRecordLength);
+  reports::ReportRun& run = reports::Run();
+  run.project_file = machine::OpenRecordFile("D:\\PLANT.KPJ", project::kProjectRecordLength);
+  SetField(run.general.ProjectComment, "");
+  run.options.CoverPageFlag = 1;
+  run.options.GeneralDataReportFlag = 1;
+  reports::RunReports();
+  const std::string text = HostText("OUT.RPT");
+  EXPECT_EQ(text.find('\0'), std::string::npos);
+  EXPECT_EQ(text.substr(0, 3 + 78 + 2), std::string(3 + 78, ' ') + "\r\n");
+  EXPECT_NE(text.find("   COMMENT:\r\n\r\n\r\n"), std::string::npos);
 }
 
 }  // namespace

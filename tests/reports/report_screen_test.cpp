@@ -29,13 +29,17 @@ using kestra_test::ReadText;
 
 class ReportScreens : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { WriteProject(""); }
+
+  // The fixture project with `comment` as its project comment.
+  void WriteProject(std::string_view comment) {
     std::filesystem::create_directories(dir_.path / "data");
     std::filesystem::create_directories(dir_.path / "programs");
     std::ofstream project(dir_.path / "data" / "PLANT.KPJ", std::ios::binary);
     std::array<uint8_t, project::kProjectRecordLength> bytes{};
     project::GeneralProjectRecord general = project::NewGeneralProjectRecord("01-02-2030", "D:\\");
     SetField(general.ProjectName, "PLANT NORTH");
+    SetField(general.ProjectComment, comment);
     project::EncodeGeneralProjectRecord(general, bytes);
     project.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     for (int r = 2; r <= 4; ++r) {
@@ -97,6 +101,31 @@ TEST_F(ReportScreens, ScreenReportInViewerThenMasterMenu) {
   const std::string report = ReadText(dir_.path / "KESTRA.RPT");
   EXPECT_NE(report.find("\r\nPROJECT NAME:"), std::string::npos);  // no margin on the screen
   EXPECT_EQ(report.back(), '\x0C');
+}
+
+TEST_F(ReportScreens, ViewerShowsTheWholeFileAndNoLineForTheClosingFormFeed) {
+  // A byte 26 in the comment must not end the report on the screen.
+  WriteProject("BEFORE\x1A" "AFTER");
+  common::OptionsRecord o = NoReports();
+  o.GeneralDataReportFlag = 1;
+  o.OutputDestination = 1;
+  WriteOptions(o);
+  const int status = RunScript(
+      "expect LINES 1-21 OF 27\n"
+      "key End\n"
+      "expect AFTER\n"
+      "expect NUMBER OF DRAWINGS:     1\n"
+      "expect LINES 7-27 OF 27\n"
+      "key Esc\n"
+      "expect ** FILE 'KESTRA1.EXE' IS MISSING! **\n"
+      "key Esc\n"
+      "end\n");
+  EXPECT_EQ(status, 0) << ReadText(dir_.path / "log.txt");
+  // 27 lines ended by CR LF, then the closing form feed alone.
+  const std::string report = ReadText(dir_.path / "KESTRA.RPT");
+  size_t lines = 0;
+  for (size_t at = report.find("\r\n"); at != std::string::npos; at = report.find("\r\n", at + 1)) ++lines;
+  EXPECT_EQ(lines, 27u);
 }
 
 TEST_F(ReportScreens, NothingPrintedStillGoesToHardcopy) {
