@@ -6,7 +6,6 @@
 #include "common/chooser.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "common/disk_services.h"
 #include "common/field_editor.h"

@@ -1,7 +1,7 @@
 // The key reader, the key alias tables and the Num Lock helpers.  Keys come
-// from the machine layer's keyboard (PollKey) and mouse driver (QueryMouse);
-// when a pass finds nothing it waits in machine::WaitForInput, which is where
-// a console host hands over the next key.
+// from the machine layer's keyboard (WaitForKey) and mouse driver
+// (QueryMouse); the wait for a key is where a console host hands over the
+// next key.
 #include "common/keys.h"
 
 #include <algorithm>
@@ -85,23 +85,24 @@ int GetKey() {
     t.LastMouseKey = kKeyF10;
     return kKeyF10;
   }
+  const bool mouse = t.MousePresent == 1;
+  // A skipped keyboard pass leaves only the mouse for the first pass.
+  if (t.SkipKeyboardOnce) {
+    t.SkipKeyboardOnce = 0;
+    if (mouse) {
+      if (const int key = MousePass(); key != 0) return key;
+    }
+  }
+  // Each pass is one wait that takes the next key; a wait that reads the
+  // mouse may come back with mouse input instead.
+  const machine::WaitFor what = mouse ? machine::WaitFor::kKeysAndMouse : machine::WaitFor::kKeys;
   for (;;) {
     machine::KeyPress press;
-    bool have_key = false;
-    if (t.SkipKeyboardOnce) {
-      t.SkipKeyboardOnce = 0;
-    } else {
-      have_key = machine::PollKey(press);
-    }
-    if (have_key) {
+    if (machine::WaitForKey(press, what)) {
       t.LastMouseKey = 0;
       return KeyboardCode(press);
     }
-    if (t.MousePresent == 1) {
-      const int key = MousePass();
-      if (key != 0) return key;
-    }
-    machine::WaitForInput();
+    if (const int key = MousePass(); key != 0) return key;
   }
 }
 

@@ -45,8 +45,9 @@ constexpr int kMouseRestY = 96;
 // Resets AltState first; PendingF10 gives F10 at once.  With Alt held the plain
 // scan code comes back (AltState 1-4); Ctrl+Space gives 32 with AltState 5.
 // Mouse: left button Enter, right Esc, both F10 (once per press); motion past
-// the thresholds gives an arrow key when MouseArrowsEnabled is set.  Calls
-// machine::WaitForInput whenever a pass finds nothing, so it never spins.
+// the thresholds gives an arrow key when MouseArrowsEnabled is set.  Every
+// pass waits in machine::WaitForKey (for keys and mouse when MousePresent is
+// 1, else for keys only), so it never spins.
 int GetKey();
 
 // Rewrites the toolkit's EditKey by the alias tables (the second, in-field

@@ -5,8 +5,10 @@
 // reached only through the record files of machine/files.h.
 //
 // The index is the one structure of the file whose damage could send later
-// reads and writes astray, so LoadIndex repairs it on the way in (see there);
-// a sound index passes through unchanged.
+// reads and writes astray, so LoadIndex mends it in memory on the way in and
+// says what it found (see there); a sound index passes through unchanged.
+// A damaged database is only read.  Every change writes its record and then
+// the index at once, so the file's index follows every add and delete.
 #include "curvedb/curve_file.h"
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "machine/byte_codec.h"
 #include "machine/errors.h"
 #include "machine/text.h"
+#include "machine/text.h"
 
 namespace curvedb {
 namespace {
@@ -25,7 +28,6 @@ namespace {
 using machine::SetFixedText;
 
 constexpr int kLastDeviceRecord = kFirstDeviceRecord + kMaxDevices - 1;  // 1053
-constexpr int kIndexBytes = kIndexRecords * kCurveRecordLength;
 
 // Curve tables: point p, band b (both from 0) at base + p * 12 + b * 4.
 template <typename Codec, typename Table>
@@ -69,14 +71,6 @@ std::string BaseNameOf(std::string_view dos_path) {
   size_t dot = name.find('.');
   if (dot != std::string_view::npos) name = name.substr(0, dot);
   return std::string(name);
-}
-
-// Writes the new-record defaults over record `record_number`, keeping the
-// record's own reserved bytes 16-17.
-void ResetDevice(const CurveDatabase& database, int record_number) {
-  DeviceRecord record = ReadDevice(database, record_number);
-  InitDeviceRecord(record);
-  WriteDevice(database, record_number, record);
 }
 
 }  // namespace
@@ -169,24 +163,43 @@ int32_t GaugeArea(std::string_view gauge) {
   return 0;
 }
 
+std::string_view IndexDamageText(IndexDamage damage) {
+  switch (damage) {
+    case IndexDamage::kNone: return "";
+    case IndexDamage::kEmpty: return "IS EMPTY";
+    case IndexDamage::kShort: return "ENDS INSIDE ITS DEVICE INDEX";
+    case IndexDamage::kZeroed: return "HAS A DEVICE INDEX OF ZEROS";
+    case IndexDamage::kInvalid: return "HAS A DEVICE INDEX WITH INVALID ENTRIES";
+    case IndexDamage::kRepeated: return "HAS A DEVICE INDEX THAT REPEATS AN ENTRY";
+    case IndexDamage::kPastEnd: return "HAS A DEVICE INDEX POINTING PAST ITS END";
+  }
+  return "";
+}
+
+bool DatabaseReadOnly(const CurveDatabase& database) {
+  return database.file.read_only || database.damage != IndexDamage::kNone;
+}
+
 // Entries come from bytes 0-699 of each 720-byte index record; bytes missing
 // from a short buffer read as zero.  The index is then made sound:
 //  - the listed positions (those before the first negative entry) keep, in
-//    order, the entries that are device record numbers (4-1053) not listed
-//    before; zeros, out-of-range numbers and repeats are dropped;
+//    order, the entries that are device record numbers (4 to last_record)
+//    not listed before; zeros, out-of-range numbers and repeats are dropped;
 //  - the free positions keep, in order, the negative entries whose record is
 //    neither listed nor already free, followed by every remaining record of
 //    4-1053 in ascending order.
 // So positions 1-1050 always hold each device record exactly once, the count
 // is the number of listed devices, and adding or deleting can never reach a
 // record outside the file's range or one that another position lists.
-void LoadIndex(std::span<const uint8_t> three_records, DeviceIndex& index) {
+IndexDamage LoadIndex(std::span<const uint8_t> three_records, DeviceIndex& index, int last_record) {
   std::array<int, kMaxDevices + 1> stored{};
+  bool all_zero = true;
   for (int position = 1; position <= kMaxDevices; ++position) {
     int record = (position - 1) / kIndexEntriesPerRecord;
     int entry = (position - 1) % kIndexEntriesPerRecord;
     size_t offset = static_cast<size_t>(record) * kCurveRecordLength + static_cast<size_t>(entry) * 2;
     stored[position] = offset + 2 <= three_records.size() ? machine::GetInt16(three_records, offset) : 0;
+    if (stored[position] != 0) all_zero = false;
   }
   int first_negative = kMaxDevices + 1;
   for (int position = 1; position <= kMaxDevices; ++position) {
@@ -196,26 +209,46 @@ void LoadIndex(std::span<const uint8_t> three_records, DeviceIndex& index) {
     }
   }
 
+  bool invalid = false, repeated = false, past_end = false;
   std::array<bool, kLastDeviceRecord + 1> used{};
   index.entry.fill(0);
   int count = 0;
   for (int position = 1; position < first_negative; ++position) {
     int record = stored[position];
-    if (!IsDeviceRecordNumber(record) || used[record]) continue;
-    used[record] = true;
-    index.entry[++count] = static_cast<int16_t>(record);
+    if (!IsDeviceRecordNumber(record)) {
+      invalid = true;
+    } else if (used[record]) {
+      repeated = true;
+    } else if (record > last_record) {
+      past_end = true;
+    } else {
+      used[record] = true;
+      index.entry[++count] = static_cast<int16_t>(record);
+    }
   }
   int next = count + 1;
   for (int position = first_negative; position <= kMaxDevices; ++position) {
     int record = -stored[position];
-    if (!IsDeviceRecordNumber(record) || used[record]) continue;
-    used[record] = true;
-    index.entry[next++] = static_cast<int16_t>(-record);
+    if (!IsDeviceRecordNumber(record)) {
+      invalid = true;
+    } else if (used[record]) {
+      repeated = true;
+    } else {
+      used[record] = true;
+      index.entry[next++] = static_cast<int16_t>(-record);
+    }
   }
   for (int record = kFirstDeviceRecord; record <= kLastDeviceRecord; ++record) {
     if (!used[record]) index.entry[next++] = static_cast<int16_t>(-record);
   }
   index.count = count;
+  if (three_records.empty()) return IndexDamage::kEmpty;
+  if (three_records.size() < static_cast<size_t>(kIndexBytes)) return IndexDamage::kShort;
+  if (all_zero) return IndexDamage::kZeroed;
+  if (invalid) return IndexDamage::kInvalid;
+  if (repeated) return IndexDamage::kRepeated;
+  if (past_end) return IndexDamage::kPastEnd;
+  return IndexDamage::kNone;
 }
 
 // `three_records` must hold at least 3 x 720 bytes.
@@ -230,99 +263,218 @@ void StoreIndex(const DeviceIndex& index, std::span<uint8_t> three_records) {
   }
 }
 
-// The file is created if missing; an existing longer file keeps its bytes
-// beyond record 4, which the new index lists as free.
-void CreateCurveDatabase(std::string_view dos_path) {
-  CurveDatabase database;
-  database.file = machine::OpenRecordFile(dos_path, kCurveRecordLength);
-  database.index.entry[1] = kFirstDeviceRecord;
-  for (int position = 2; position <= kMaxDevices; ++position) {
-    database.index.entry[position] = static_cast<int16_t>(-(position + 3));
+namespace {
+
+std::span<const uint8_t> IndexRecord(std::span<const uint8_t> bytes, int record) {
+  return bytes.subspan(static_cast<size_t>(record) * kCurveRecordLength, kCurveRecordLength);
+}
+
+// Records 1-3 from `bytes`; 0 or the run-time error number, with the records
+// already written put back from `before` when a later one fails.
+int WriteIndexRecords(const machine::RecordFile& file, std::span<const uint8_t> bytes, std::span<const uint8_t> before) {
+  for (int record = 0; record < kIndexRecords; ++record) {
+    const int error = machine::TryWriteRecord(file, record + 1, IndexRecord(bytes, record));
+    if (error == 0) continue;
+    for (int back = 0; back < record; ++back) machine::TryWriteRecord(file, back + 1, IndexRecord(before, back));
+    return error;
   }
-  database.index.count = 1;
+  return 0;
+}
+
+// The index of a new database: position 1 = 4, position j = -(j + 3).
+DeviceIndex NewIndex() {
+  DeviceIndex index;
+  index.entry[1] = kFirstDeviceRecord;
+  for (int position = 2; position <= kMaxDevices; ++position) {
+    index.entry[position] = static_cast<int16_t>(-(position + 3));
+  }
+  index.count = 1;
+  return index;
+}
+
+// Records 1-4 of a new database into the file at `dos_path`.
+int WriteNewDatabase(const std::string& dos_path) {
+  machine::RecordFile file;
+  if (int error = machine::TryOpenRecordFile(dos_path, kCurveRecordLength, file)) return error;
+  std::array<uint8_t, kIndexBytes> index{};
+  StoreIndex(NewIndex(), index);
   DeviceRecord record{};
   InitDeviceRecord(record);
-  WriteDevice(database, kFirstDeviceRecord, record);
-  LeaveCurveDatabase(database);
+  std::array<uint8_t, kCurveRecordLength> device{};
+  EncodeDeviceRecord(record, device);
+  int error = WriteIndexRecords(file, index, index);
+  if (error == 0) error = machine::TryWriteRecord(file, kFirstDeviceRecord, device);
+  machine::CloseRecordFile(file);
+  return error;
 }
+
+// The number of the last record that has bytes in a file of `length` bytes
+// (a cut last record counts), at most 1053.
+int LastRecordOf(int64_t length) {
+  return static_cast<int>(std::min<int64_t>((length + kCurveRecordLength - 1) / kCurveRecordLength, kLastDeviceRecord));
+}
+
+// The first free position (count + 1 on) whose record holds no device, or 0.
+int UsableFreePosition(const CurveDatabase& database) {
+  const DeviceIndex& index = database.index;
+  const int records = LastRecordOf(machine::FileLength(database.file));
+  for (int position = index.count + 1; position <= kMaxDevices; ++position) {
+    const int record = -index.entry[position];
+    if (record > records) return position;
+    DeviceRecord held{};
+    if (TryReadDevice(database, record, held) != 0) continue;
+    if (!HoldsDevice(held)) return position;
+  }
+  return 0;
+}
+
+// Writes the new-record defaults over record `record_number`, keeping the
+// record's own reserved bytes 16-17.  0 or the run-time error number.
+int TryResetDevice(const CurveDatabase& database, int record_number) {
+  DeviceRecord record{};
+  if (int error = TryReadDevice(database, record_number, record)) return error;
+  InitDeviceRecord(record);
+  return TryWriteDevice(database, record_number, record);
+}
+
+void RaiseIfFailed(int error) {
+  if (error != 0) machine::RaiseRunTimeError(error);
+}
+
+}  // namespace
+
+int TryCreateCurveDatabase(std::string_view dos_path) {
+  return machine::ReplaceFileWhole(dos_path, WriteNewDatabase);
+}
+
+void CreateCurveDatabase(std::string_view dos_path) { RaiseIfFailed(TryCreateCurveDatabase(dos_path)); }
 
 // Only an existing file is opened (53 when it is missing): a database that
 // is not there is created by CreateCurveDatabase, after the user agrees.
 int TryOpenCurveDatabase(std::string_view dos_path, CurveDatabase& database) {
-  machine::RecordFile file;
-  int error = machine::TryOpenExistingRecordFile(dos_path, kCurveRecordLength, file);
+  CurveDatabase opened;
+  int error = machine::TryOpenExistingRecordFile(dos_path, kCurveRecordLength, opened.file);
   if (error != 0) return error;
-  std::array<uint8_t, kIndexBytes> bytes{};
-  for (int record = 0; record < kIndexRecords; ++record) {
-    error = machine::TryReadRecord(
-        file, record + 1, std::span<uint8_t>(bytes).subspan(static_cast<size_t>(record) * kCurveRecordLength, kCurveRecordLength));
-    if (error != 0) {
-      machine::CloseRecordFile(file);
-      return error;
-    }
+  for (int record = 0; record < kIndexRecords && error == 0; ++record) {
+    error = machine::TryReadRecord(opened.file, record + 1,
+                                   std::span<uint8_t>(opened.index_on_disk).subspan(static_cast<size_t>(record) * kCurveRecordLength, kCurveRecordLength));
   }
-  database.file = file;
-  LoadIndex(bytes, database.index);
-  database.base_name = BaseNameOf(dos_path);
+  if (error != 0) {
+    machine::CloseRecordFile(opened.file);
+    return error;
+  }
+  const int64_t length = machine::FileLength(opened.file);
+  const size_t index_length = static_cast<size_t>(std::min<int64_t>(length, kIndexBytes));
+  opened.damage = LoadIndex(std::span<const uint8_t>(opened.index_on_disk).first(index_length), opened.index,
+                            LastRecordOf(length));
+  opened.base_name = BaseNameOf(dos_path);
+  database = std::move(opened);
   return 0;
 }
 
 CurveDatabase OpenCurveDatabase(std::string_view dos_path) {
   CurveDatabase database;
-  int error = TryOpenCurveDatabase(dos_path, database);
-  if (error != 0) machine::RaiseRunTimeError(error);
+  RaiseIfFailed(TryOpenCurveDatabase(dos_path, database));
   return database;
 }
 
-void LeaveCurveDatabase(CurveDatabase& database) {
+void LeaveCurveDatabase(CurveDatabase& database) { machine::CloseRecordFile(database.file); }
+
+int WriteIndex(CurveDatabase& database) {
   std::array<uint8_t, kIndexBytes> bytes{};
   StoreIndex(database.index, bytes);
-  for (int record = 0; record < kIndexRecords; ++record) {
-    machine::WriteRecord(database.file, record + 1,
-                         std::span<const uint8_t>(bytes).subspan(static_cast<size_t>(record) * kCurveRecordLength, kCurveRecordLength));
-  }
-  machine::CloseRecordFile(database.file);
+  if (int error = WriteIndexRecords(database.file, bytes, database.index_on_disk)) return error;
+  database.index_on_disk = bytes;
+  return 0;
 }
 
-// A record number outside 4-1053 raises run-time error 63 ("Bad Record Number").
-DeviceRecord ReadDevice(const CurveDatabase& database, int record_number) {
-  if (!IsDeviceRecordNumber(record_number)) machine::RaiseRunTimeError(machine::kBadRecordNumber);
+int TryReadDevice(const CurveDatabase& database, int record_number, DeviceRecord& record) {
+  if (!IsDeviceRecordNumber(record_number)) return machine::kBadRecordNumber;
   std::array<uint8_t, kCurveRecordLength> bytes{};
-  machine::ReadRecord(database.file, record_number, bytes);
-  return DecodeDeviceRecord(bytes);
+  if (int error = machine::TryReadRecord(database.file, record_number, bytes)) return error;
+  record = DecodeDeviceRecord(bytes);
+  return 0;
 }
 
-void WriteDevice(const CurveDatabase& database, int record_number, const DeviceRecord& record) {
-  if (!IsDeviceRecordNumber(record_number)) machine::RaiseRunTimeError(machine::kBadRecordNumber);
+int TryWriteDevice(const CurveDatabase& database, int record_number, const DeviceRecord& record) {
+  if (!IsDeviceRecordNumber(record_number)) return machine::kBadRecordNumber;
   std::array<uint8_t, kCurveRecordLength> bytes{};
   EncodeDeviceRecord(record, bytes);
-  machine::WriteRecord(database.file, record_number, bytes);
+  return machine::TryWriteRecord(database.file, record_number, bytes);
 }
 
-// `position` is kept within 1 and count + 1 (count + 1 appends).  The new
-// record is written before the index changes, so a failed write leaves the
-// index as it was.
-int AddDevice(CurveDatabase& database, int position) {
-  DeviceIndex& index = database.index;
-  if (index.count >= kMaxDevices) return 0;
-  position = std::clamp(position, 1, index.count + 1);
-  int record = std::abs(static_cast<int>(index.entry[index.count + 1]));
-  ResetDevice(database, record);
-  for (int p = index.count; p >= position; --p) index.entry[p + 1] = index.entry[p];
-  index.count += 1;
-  index.entry[position] = static_cast<int16_t>(record);
+DeviceRecord ReadDevice(const CurveDatabase& database, int record_number) {
+  DeviceRecord record{};
+  RaiseIfFailed(TryReadDevice(database, record_number, record));
   return record;
 }
 
-// Returns 0, changing nothing, when `position` lists no device.
-int DeleteDevice(CurveDatabase& database, int position) {
+void WriteDevice(const CurveDatabase& database, int record_number, const DeviceRecord& record) {
+  RaiseIfFailed(TryWriteDevice(database, record_number, record));
+}
+
+bool HoldsDevice(const DeviceRecord& record) {
+  std::string model(record.Model, sizeof record.Model);
+  std::replace(model.begin(), model.end(), '\0', ' ');
+  const std::string_view trimmed = machine::Trimmed(model);
+  return !trimmed.empty() && trimmed != "NOT DEFINED";
+}
+
+// `position` is kept within 1 and count + 1 (count + 1 appends).  The new
+// record is written before the index changes; a free record that still
+// holds a device (an index damaged or cut off by an earlier failure) is
+// passed over for the next free one.
+int TryAddDevice(CurveDatabase& database, int position, int& record) {
   DeviceIndex& index = database.index;
+  record = 0;
+  if (index.count >= kMaxDevices) return kIndexFull;
+  const int free_position = UsableFreePosition(database);
+  if (free_position == 0) return kNoFreeRecord;
+  const int chosen = -index.entry[free_position];
+  if (int error = TryResetDevice(database, chosen)) return error;
+  const DeviceIndex before = index;
+  std::swap(index.entry[free_position], index.entry[index.count + 1]);
+  position = std::clamp(position, 1, index.count + 1);
+  for (int p = index.count; p >= position; --p) index.entry[p + 1] = index.entry[p];
+  index.count += 1;
+  index.entry[position] = static_cast<int16_t>(chosen);
+  if (int error = WriteIndex(database)) {
+    index = before;
+    return error;
+  }
+  record = chosen;
+  return 0;
+}
+
+// The index is written before the record is reset, so that a failure leaves
+// the device either listed and whole or unlisted.
+int TryDeleteDevice(CurveDatabase& database, int position, int& record) {
+  DeviceIndex& index = database.index;
+  record = 0;
   if (position < 1 || position > index.count) return 0;
-  int record = index.entry[position];
-  ResetDevice(database, record);
+  const int deleted = index.entry[position];
+  const DeviceIndex before = index;
   for (int p = position; p < index.count; ++p) index.entry[p] = index.entry[p + 1];
-  index.entry[index.count] = static_cast<int16_t>(-record);
+  index.entry[index.count] = static_cast<int16_t>(-deleted);
   index.count -= 1;
+  if (int error = WriteIndex(database)) {
+    index = before;
+    return error;
+  }
+  record = deleted;
+  return TryResetDevice(database, deleted);
+}
+
+int AddDevice(CurveDatabase& database, int position) {
+  int record = 0;
+  const int result = TryAddDevice(database, position, record);
+  if (result > 0) machine::RaiseRunTimeError(result);
+  return record;
+}
+
+int DeleteDevice(CurveDatabase& database, int position) {
+  int record = 0;
+  RaiseIfFailed(TryDeleteDevice(database, position, record));
   return record;
 }
 

@@ -76,38 +76,93 @@ extern const std::array<ConductorGauge, 30> kConductorGauges;
 // Area of a gauge name; 0 when the name is not in the table.
 int32_t GaugeArea(std::string_view gauge);
 
-// An open database: the file and its index.
+// What opening found wrong with a database's index, the worst first.  A
+// damaged database is read through the index as LoadIndex mends it in memory;
+// it is never written.
+enum class IndexDamage {
+  kNone,
+  kEmpty,     // the file holds no byte at all
+  kShort,     // the file ends inside the index
+  kZeroed,    // every entry is 0
+  kInvalid,   // an entry that names no device record (0, out of range, or listed among the free ones)
+  kRepeated,  // a record listed or freed more than once
+  kPastEnd,   // a listed record lies past the end of the file
+};
+// The message text of a damage ("IS EMPTY", "HAS A DEVICE INDEX THAT IS CUT SHORT", ...).
+std::string_view IndexDamageText(IndexDamage damage);
+
+constexpr int kIndexBytes = kIndexRecords * kCurveRecordLength;
+
+// An open database: the file, its index, and what opening found.
 struct CurveDatabase {
   machine::RecordFile file;
   DeviceIndex index;
   std::string base_name;
+  IndexDamage damage = IndexDamage::kNone;
+  // The index records as the file holds them, to put back when writing the
+  // index fails part-way.
+  std::array<uint8_t, kIndexBytes> index_on_disk{};
 };
 
+// True when no change may be written: the file refused writing, or its
+// index is damaged.
+bool DatabaseReadOnly(const CurveDatabase& database);
+
 // Writes a new database: index records with position 1 = 4 and position j =
-// -(j + 3), and one default device at record 4.
+// -(j + 3), and one default device at record 4.  The file is written beside
+// its place and renamed in whole, so a failure (disk full) leaves no file.
+// TryCreateCurveDatabase returns 0 or the run-time error number.
 void CreateCurveDatabase(std::string_view dos_path);
-// Opens a database and loads its index (the count computed from it).
+int TryCreateCurveDatabase(std::string_view dos_path);
+// Opens a database and loads its index (the count computed from it); a
+// damaged index is reported in `damage`, not as an error.
 CurveDatabase OpenCurveDatabase(std::string_view dos_path);
 int TryOpenCurveDatabase(std::string_view dos_path, CurveDatabase& database);
-// Writes the index back (records 1, 2, 3) and closes the file.
+// Closes the file.  Every change has written the index already (AddDevice,
+// DeleteDevice), so leaving writes nothing.
 void LeaveCurveDatabase(CurveDatabase& database);
 
 DeviceRecord ReadDevice(const CurveDatabase& database, int record_number);
 void WriteDevice(const CurveDatabase& database, int record_number, const DeviceRecord& record);
+// 0 or the run-time error number (63 for a record number outside 4-1053); a
+// failed write leaves the file as it was.
+int TryReadDevice(const CurveDatabase& database, int record_number, DeviceRecord& record);
+int TryWriteDevice(const CurveDatabase& database, int record_number, const DeviceRecord& record);
 
 // LoadIndex takes any buffer (missing bytes read as zero) and always leaves a
 // sound index: positions 1-1050 hold each record 4-1053 exactly once, the
 // first `count` of them listed.  Entries that cannot be trusted (zero, out of
-// range, repeated) are dropped and the free records filled in; a sound index
-// loads unchanged.  StoreIndex needs 3 x 720 bytes.
-void LoadIndex(std::span<const uint8_t> three_records, DeviceIndex& index);
+// range, repeated, listed past `last_record`, the file's last record) are
+// dropped and the free records filled in; a sound index loads unchanged.  It
+// returns the worst damage found (kEmpty for no bytes, kShort for fewer than
+// 3 x 720).  StoreIndex needs 3 x 720 bytes.
+IndexDamage LoadIndex(std::span<const uint8_t> three_records, DeviceIndex& index,
+                      int last_record = kFirstDeviceRecord + kMaxDevices - 1);
 void StoreIndex(const DeviceIndex& index, std::span<uint8_t> three_records);
+// Writes the in-memory index to records 1-3.  0 or the run-time error number;
+// on a failure the file's index is put back as it was.
+int WriteIndex(CurveDatabase& database);
 
-// Index maintenance.  AddDevice inserts a new device before position q and
-// returns its record number, or 0 when the index is full (1050 devices).
-// DeleteDevice removes the device at position q and returns its record number.
-// Both write the affected record with the new-record defaults.
+// Index maintenance.  Each writes the affected record and then the index, so
+// that the file's index always matches its records; on a failure the index
+// (in memory and on disk) is left as it was.
+// TryAddDevice inserts a new device before `position` and gives its record
+// number: 0, kIndexFull (1050 devices), kNoFreeRecord (every free record
+// still holds a device, which an add never writes over) or the run-time error
+// number of a failed write.
+constexpr int kIndexFull = -1;
+constexpr int kNoFreeRecord = -2;
+int TryAddDevice(CurveDatabase& database, int position, int& record);
+// TryDeleteDevice removes the device at `position` (its record gets the
+// new-record defaults) and gives its record number; 0 or the run-time error
+// number.  A position that lists no device changes nothing (record 0).
+int TryDeleteDevice(CurveDatabase& database, int position, int& record);
+// The same, with a failed write raised as a run-time error; AddDevice returns
+// 0 when nothing was added, DeleteDevice 0 when the position lists no device.
 int AddDevice(CurveDatabase& database, int position);
 int DeleteDevice(CurveDatabase& database, int position);
+// True when a record holds a device: a model that is neither blank nor the
+// new-record default.
+bool HoldsDevice(const DeviceRecord& record);
 
 }  // namespace curvedb

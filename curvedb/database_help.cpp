@@ -12,6 +12,7 @@
 #include "common/prompts.h"
 #include "curvedb/manager.h"
 #include "machine/machine.h"
+#include "machine/text.h"
 
 namespace curvedb {
 namespace {
@@ -61,15 +62,31 @@ std::vector<std::string> DatabaseHelpLines(const CurveDatabase& database) {
   return lines;
 }
 
+// The new file is written beside the old one and renamed over it, so a
+// failure (disk full) leaves no cut file; the old one, which no longer
+// matches the database, is then deleted, so that the next start writes it.
 void WriteDatabaseHelpFile() {
   ManagerState& m = Manager();
   if (!m.HelpFileStale || !m.database_open) return;
-  common::PrintCentred(4, kMessageRow, "PLEASE WAIT WHILE HELP FILE '" + m.CurrentDatabaseName + ".HLP' IS UPDATED.");
-  machine::Channel channel = machine::OpenChannel(HelpFilePath(m.database_path), machine::ChannelMode::kCreate);
-  for (const std::string& line : DatabaseHelpLines(m.database)) machine::WriteChannel(channel, line + "\r\n");
-  machine::CloseChannel(channel);
+  const std::string name = m.CurrentDatabaseName + ".HLP";
+  common::PrintCentred(4, kMessageRow, "PLEASE WAIT WHILE HELP FILE '" + name + "' IS UPDATED.");
+  const std::string path = HelpFilePath(m.database_path);
+  const std::vector<std::string> lines = DatabaseHelpLines(m.database);
+  const int error = machine::ReplaceFileWhole(path, [&](const std::string& temporary) {
+    machine::Channel channel;
+    int failure = machine::TryOpenChannel(temporary, machine::ChannelMode::kCreate, channel);
+    for (size_t i = 0; failure == 0 && i < lines.size(); ++i) {
+      const std::string line = lines[i] + "\r\n";
+      failure = machine::TryWriteChannel(channel, std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
+    }
+    const int closed = channel.fd >= 0 ? machine::TryCloseChannel(channel) : 0;
+    return failure != 0 ? failure : closed;
+  });
   m.HelpFileStale = false;
   common::ClearScreenLine(kMessageRow);
+  if (error == 0) return;
+  common::DeleteDiskFile(path);
+  ShowMessageAndWait(2, "HELP FILE '" + name + "' NOT WRITTEN: " + FailureText(error) + ".  PRESS ANY KEY: ");
 }
 
 std::string FindFilesInSearchDirectories(std::string_view extension, std::array<std::string, 4>& directories) {
@@ -94,18 +111,15 @@ std::string LocateDatabaseFile(std::string_view name) {
   return "";
 }
 
-// A database help file that is missing is marked stale, so the caller's
-// WriteDatabaseHelpFile writes it.
-bool DatabaseHelpFileMissing(std::string_view database_path) {
-  return !common::FileExists(HelpFilePath(database_path));
-}
-
-void LeaveOpenDatabase() {
-  ManagerState& m = Manager();
-  if (!m.database_open) return;
-  WriteDatabaseHelpFile();
-  LeaveCurveDatabase(m.database);
-  m.database_open = false;
+bool DatabaseHelpFileNeeded(std::string_view database_path) {
+  machine::TextInput input;
+  if (machine::TryOpenTextInput(HelpFilePath(database_path), input) != 0) return true;
+  std::string line, last;
+  while (machine::ReadLine(input, line)) {
+    if (!machine::Trimmed(line).empty()) last = line;
+  }
+  machine::CloseTextInput(input);
+  return machine::Trimmed(last).substr(0, 3) != "QXT";
 }
 
 }  // namespace curvedb

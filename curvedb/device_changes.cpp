@@ -1,6 +1,7 @@
-// Adding, copying and deleting devices: each changes the in-memory device
-// index (written back when the database is left), writes the affected device
-// records at once and marks the database help file for rewriting.  Rests on
+// Adding, copying and deleting devices: each changes the device index and
+// writes it and the affected device records at once, and marks the database
+// help file for rewriting.  A read-only database refuses them with a message;
+// a write that fails is reported and leaves the file as it was.  Rests on
 // the file layer's index maintenance and the manager's message row.
 #include <vector>
 
@@ -40,18 +41,31 @@ bool EditCopyFields(int& first, int& last, int& destination) {
   }
 }
 
+// The message for an add that did not happen (TryAddDevice's result); true
+// when there was none.
+bool ReportAddResult(int result) {
+  if (result == kIndexFull) {
+    ShowMessageAndWait(4, "EXCEEDED MAXIMUM POSSIBLE NUMBER OF DEVICES!  PRESS ANY KEY: ");
+  } else if (result == kNoFreeRecord) {
+    ShowMessageAndWait(2, "EVERY FREE RECORD STILL HOLDS A DEVICE: NONE WAS ADDED.  PRESS ANY KEY: ");
+  } else {
+    return !ReportFailedChange(result);
+  }
+  return false;
+}
+
 }  // namespace
 
 bool AddCurveDevice() {
   ManagerState& m = Manager();
-  if (EntryCount() >= kMaxDevices) {
-    ShowMessageAndWait(4, "EXCEEDED MAXIMUM POSSIBLE NUMBER OF DEVICES!  PRESS ANY KEY: ");
-    return false;
-  }
+  if (EntryCount() >= kMaxDevices) return ReportAddResult(kIndexFull);
+  if (RefuseChangeIfReadOnly()) return false;
   common::PrintCentred(4, kMessageRow, "* ONE MOMENT PLEASE, ADDING DEVICE *");
-  m.HelpFileStale = true;
-  AddDevice(m.database, HighlightedPosition());
+  int record = 0;
+  const int result = TryAddDevice(m.database, HighlightedPosition(), record);
   common::ClearScreenLine(kMessageRow);
+  if (!ReportAddResult(result)) return false;
+  m.HelpFileStale = true;
   return true;
 }
 
@@ -61,10 +75,13 @@ void DeleteCurveDevice() {
     ShowMessageAndWait(4, "CANNOT DELETE LAST MODEL.  PRESS ANY KEY: ");
     return;
   }
+  if (RefuseChangeIfReadOnly()) return;
   if (!AskOnMessageRow(4, "ARE YOU SURE YOU WANT TO DELETE THIS DEVICE? (Y/N) ")) return;
   common::PrintCentred(4, kMessageRow, "* ONE MOMENT PLEASE, REMOVING DEVICE *");
-  m.HelpFileStale = true;
-  DeleteDevice(m.database, HighlightedPosition());
+  int record = 0;
+  const int error = TryDeleteDevice(m.database, HighlightedPosition(), record);
+  if (record != 0) m.HelpFileStale = true;
+  if (ReportFailedChange(error) && record == 0) return;
   const int count = EntryCount();
   if (m.TopEntry + kListRows > count) {
     if (m.TopEntry > 1) m.TopEntry -= 1;
@@ -77,15 +94,16 @@ void DeleteCurveDevice() {
 
 // The source records are read before any destination is written, so that a
 // destination range overlapping the source copies the devices as they were.
-void CopyDeviceRange(CurveDatabase& database, int source, int count, int destination,
-                     OverwriteQuestion confirm) {
+int CopyDeviceRange(CurveDatabase& database, int source, int count, int destination,
+                    OverwriteQuestion confirm) {
   std::vector<DeviceRecord> copies;
   for (int i = 0; i < count; ++i) copies.push_back(ReadDevice(database, database.index.entry[source + i]));
   bool prompt = true;
   for (int i = 0; i < count; ++i) {
     const int position = destination + i;
     if (position > database.index.count) {
-      if (AddDevice(database, database.index.count + 1) == 0) return;
+      int record = 0;
+      if (int result = TryAddDevice(database, database.index.count + 1, record)) return result;
     } else {
       const DeviceRecord old = ReadDevice(database, database.index.entry[position]);
       const std::string model(old.Model, sizeof old.Model);
@@ -95,12 +113,14 @@ void CopyDeviceRange(CurveDatabase& database, int source, int count, int destina
         if (!(answer & kOverwrite)) continue;
       }
     }
-    WriteDevice(database, database.index.entry[position], copies[static_cast<size_t>(i)]);
+    if (int error = TryWriteDevice(database, database.index.entry[position], copies[static_cast<size_t>(i)])) return error;
   }
+  return 0;
 }
 
 void CopyCurveDevices() {
   ManagerState& m = Manager();
+  if (RefuseChangeIfReadOnly()) return;
   common::LoadForm(kCopyForm);
   common::ShowTitleBanner();
   int first = HighlightedPosition(), last = HighlightedPosition(), destination = EntryCount() + 1;
@@ -124,8 +144,8 @@ void CopyCurveDevices() {
   }
   common::PrintCentred(4, kMessageRow, "* CURVES ARE BEING COPIED.  ONE MOMENT PLEASE *");
   m.HelpFileStale = true;
-  CopyDeviceRange(m.database, first, devices, destination, AskAboutOverwrite);
-  ShowMessageAndWait(4, "COPY OPERATION COMPLETED. PRESS ANY KEY: ");
+  const int result = CopyDeviceRange(m.database, first, devices, destination, AskAboutOverwrite);
+  if (ReportAddResult(result)) ShowMessageAndWait(4, "COPY OPERATION COMPLETED. PRESS ANY KEY: ");
 }
 
 }  // namespace curvedb

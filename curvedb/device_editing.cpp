@@ -367,8 +367,8 @@ bool SaveEditedDevice(EditState& s, const EditLayout& layout) {
     return false;
   }
   common::PrintCentred(4, kMessageRow, "* ONE MOMENT PLEASE, SAVING DATA *");
-  WriteDevice(Manager().database, s.record_number, r);
-  Manager().HelpFileStale = true;
+  // A read-only database leaves the form unsaved; a failed write stays in it.
+  if (!SaveDeviceRecord(s.record_number, r)) return DatabaseReadOnly(Manager().database);
   common::ClearScreenLine(kMessageRow);
   return true;
 }

@@ -129,6 +129,13 @@ bool BrowseKey(int key) {
   }
 }
 
+// Enter (edit), F2 (display), F6 (copy) and F7 (delete) act on the
+// highlighted device; on an empty list they only beep.
+bool NeedsHighlightedDevice(int key) {
+  return key == common::kKeyEnter || key == common::kKeyF1 + 1 || key == common::kKeyF1 + 5 ||
+         key == common::kKeyF1 + 6;
+}
+
 }  // namespace
 
 int EntryCount() { return Manager().database.index.count; }
@@ -232,6 +239,11 @@ std::string BrowseCurveList() {
     ShowListRows();
     int key = common::GetKey();
     while (!BrowseKey(key)) {
+      if (EntryCount() == 0 && NeedsHighlightedDevice(key)) {
+        common::Beep();
+        key = common::GetKey();
+        continue;
+      }
       if (key == common::kKeyEsc) {
         chain.Toolkit.KeyCode = 1;
         return "";

@@ -73,22 +73,12 @@ bool FindOrCreateDatabase(const std::string& name) {
   std::string path = LocateDatabaseFile(name);
   if (path.empty()) {
     if (!AskOnMessageRow(2, "DATABASE '" + name + "' DOES NOT EXIST.  CREATE IT? (Y/N) ")) return false;
-    common::PrintCentred(4, kMessageRow, "* CREATING NEW DATABASE FILE. ONE MOMENT PLEASE *");
     path = NewDatabasePath(name);
-    CreateCurveDatabase(path);
-    common::ClearScreenLine(kMessageRow);
+    if (!CreateDatabaseFile(name, path)) return false;
   }
   m.CurrentDatabaseName = name;
   m.database_path = path;
   return true;
-}
-
-void OpenCurrentDatabase() {
-  ManagerState& m = Manager();
-  m.database = OpenCurveDatabase(m.database_path);
-  m.database_open = true;
-  m.HelpFileStale = DatabaseHelpFileMissing(m.database_path);
-  WriteDatabaseHelpFile();
 }
 
 // The options record's graph fields into the plot engine's state.
@@ -193,6 +183,13 @@ void PlotHighlightedDevice(const DeviceRecord& record) {
 // screen, then the curve drawn again.
 void AdjustDeviceOnGraph(DeviceRecord& record);
 
+bool SameBytes(const DeviceRecord& a, const DeviceRecord& b) {
+  std::array<uint8_t, kCurveRecordLength> first{}, second{};
+  EncodeDeviceRecord(a, first);
+  EncodeDeviceRecord(b, second);
+  return first == second;
+}
+
 void DisplayDeviceCurve() {
   ManagerState& m = Manager();
   menu::ChainBlock& chain = menu::Chain();
@@ -204,9 +201,13 @@ void DisplayDeviceCurve() {
     PlotHighlightedDevice(record);
     const int key = common::GetKey();
     if (key == common::kKeyF1 + 6) {
+      const DeviceRecord before = record;
       AdjustDeviceOnGraph(record);
-      WriteDevice(m.database, record_number, record);
-      m.HelpFileStale = true;
+      if (SameBytes(before, record)) continue;
+      plot::LeaveGraphicsMode();
+      if (!SaveDeviceRecord(record_number, record)) record = before;
+      plot::SelectVgaGraphicsMode();
+      plot::EnterGraphicsMode();
     } else if (key == common::kKeyF1 + 7) {
       plot::LeaveGraphicsMode();
       ConfigureGraph();
@@ -248,12 +249,16 @@ void AdjustDeviceOnGraph(DeviceRecord& record) {
   plot::EnterGraphicsMode();
 }
 
-void SwitchDatabase() {
+// False when neither the chosen database nor the one open before can be
+// opened (the manager then leaves).
+bool SwitchDatabase() {
   LeaveOpenDatabase();
   const std::string chosen = common::ChooseCurveDatabaseFile("CURVE DATABASE:", "CRV", "VANTOMNF.HLP");
   const bool keep_cursor = menu::Chain().Toolkit.KeyCode == 1;
   ManagerState& m = Manager();
-  if (!chosen.empty()) {
+  const std::string previous_name = m.CurrentDatabaseName, previous_path = m.database_path;
+  const bool switched = !chosen.empty();
+  if (switched) {
     const std::string path = LocateDatabaseFile(chosen);
     if (!path.empty()) {
       m.CurrentDatabaseName = chosen;
@@ -264,7 +269,13 @@ void SwitchDatabase() {
     m.CursorRow = 1;
     m.TopEntry = 1;
   }
-  OpenCurrentDatabase();
+  if (OpenCurrentDatabase()) return true;
+  // A database that cannot be opened: back to the one open before.
+  m.CurrentDatabaseName = previous_name;
+  m.database_path = previous_path;
+  m.CursorRow = 1;
+  m.TopEntry = 1;
+  return switched && OpenCurrentDatabase();
 }
 
 }  // namespace
@@ -282,7 +293,7 @@ void RunCurveDatabaseManager() {
   if (!FindOrCreateDatabase(name)) return;
   m.CursorRow = 1;
   m.TopEntry = 1;
-  OpenCurrentDatabase();
+  if (!OpenCurrentDatabase()) return;
   common::InstallFileChooser(common::ChooseFileForField);
   for (;;) {
     ShowListScreen();
@@ -302,7 +313,9 @@ void RunCurveDatabaseManager() {
       case 12: CopyCurveDevices(); break;
       case 13: DeleteCurveDevice(); break;
       case 14: ConfigureGraph(); break;
-      case 15: SwitchDatabase(); break;
+      case 15:
+        if (!SwitchDatabase()) return;  // nothing open is left to leave
+        break;
       default: break;
     }
   }

@@ -97,12 +97,14 @@ void CopyCurveDevices();
 // (growing the list where the destination passes its end).  `confirm` is
 // asked before a device not "NOT DEFINED" is overwritten; it returns
 // kOverwrite to overwrite it (else it is skipped), with kStopAsking added
-// when the later devices are overwritten without asking.
+// when the later devices are overwritten without asking.  Returns 0, or the
+// result of the add or write that stopped the copy (TryAddDevice's results);
+// what was copied before stays, with the index written.
 constexpr int kOverwrite = 1;
 constexpr int kStopAsking = 2;
 using OverwriteQuestion = int (*)(const std::string& model);
-void CopyDeviceRange(CurveDatabase& database, int source, int count, int destination,
-                     OverwriteQuestion confirm);
+int CopyDeviceRange(CurveDatabase& database, int source, int count, int destination,
+                    OverwriteQuestion confirm);
 
 // ---- Editing ---------------------------------------------------------------------------
 void EditCurveDevice(int position);
@@ -120,8 +122,30 @@ std::string FindFilesInSearchDirectories(std::string_view extension,
                                          std::array<std::string, 4>& directories);
 // Path of NAME.CRV in the search directories; "" when not found.
 std::string LocateDatabaseFile(std::string_view name);
-// Rewrites the help file when stale and closes the database (index written back).
-bool DatabaseHelpFileMissing(std::string_view database_path);
+// True when the database's help file must be written: it is missing, cannot
+// be read, or lacks its end marker (a write that was cut off).
+bool DatabaseHelpFileNeeded(std::string_view database_path);
+
+// ---- Opening, leaving, refusing and reporting changes -----------------------------
+// Opens Manager().database_path; a damaged index is reported on a screen of
+// its own and the database opened read-only.  False, after a screen saying
+// why, when the file cannot be read or holds nothing.  A help file that is
+// needed is written (not for a read-only database).
+bool OpenCurrentDatabase();
+// Creates the database `name` at `path` (with its message on row 25); false
+// after a message when that fails, and then no file is left.
+bool CreateDatabaseFile(const std::string& name, const std::string& path);
+// Rewrites the help file when stale and closes the database (every change
+// has written the index already).
 void LeaveOpenDatabase();
+// The upper-case text of a run-time error number ("DISK FULL").
+std::string FailureText(int error);
+// For a read-only database: the refusal on row 25, and true.
+bool RefuseChangeIfReadOnly();
+// For a failed write (error not 0): the message on row 25, and true.
+bool ReportFailedChange(int error);
+// Writes an edited device to its record and marks the help file stale; false
+// after the refusal or failure message when it was not written.
+bool SaveDeviceRecord(int record_number, const DeviceRecord& record);
 
 }  // namespace curvedb

@@ -105,9 +105,7 @@ void UtilResetScreenColours() {
 }
 
 float WaitKeyCode() {
-  machine::KeyPress key;
-  while (!machine::PollKey(key)) machine::WaitForInput();
-  return static_cast<float>(KeyCodeOf(key));
+  return static_cast<float>(KeyCodeOf(machine::WaitForKey()));
 }
 
 int PollKeyCode() {

@@ -94,13 +94,29 @@ bool PollKey(KeyPress& key) {
   return true;
 }
 
-void WaitForInput() {
+bool WaitForKey(KeyPress& key, WaitFor what) {
   if (ConsoleAttached()) {
-    Ask(ConsoleOp::kWaitInput);
-    return;
+    ConsoleReply reply = Ask(ConsoleOp::kWaitKey, what == WaitFor::kKeysAndMouse ? 1 : 0);
+    if (reply.has_key == 0) return false;
+    key = KeyPress{reply.character, reply.scan, reply.shift_flags};
+    NoteShiftFlags(key.shift_flags);
+    return true;
   }
-  if (local.keys.empty() && local.mouse_events.empty())
-    throw ConsoleExhausted("the local console has no more input");
+  if (what == WaitFor::kKeysAndMouse && local.keys.empty() && !local.mouse_events.empty()) return false;
+  if (what == WaitFor::kKeys && !local.mouse_events.empty()) {
+    // Mouse input meets a wait for keys: the pointer and buttons take its
+    // last state, and the input is gone.
+    local.mouse = local.mouse_events.back();
+    local.mouse_events.clear();
+  }
+  if (!PollKey(key)) throw ConsoleExhausted("the local console has no more input");
+  return true;
+}
+
+KeyPress WaitForKey() {
+  KeyPress key;
+  WaitForKey(key, WaitFor::kKeys);
+  return key;
 }
 
 void FlushKeys() {

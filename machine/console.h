@@ -1,14 +1,14 @@
 // Console services: keyboard, mouse driver and speaker, served by the console
 // host over the console connection (a socket inherited from the host).
 //
-// Key delivery is deterministic: a program that finds no key typed ahead calls
-// WaitForInput, and only then does the host hand it the next key (or mouse
-// event).  A poll that does not wait sees only keys already typed ahead.
+// Key delivery is deterministic: a program waits for its next key with
+// WaitForKey, and only then does the host hand it the next key (or, to a wait
+// that reads the mouse too, mouse input).  A poll that does not wait sees only
+// keys already typed ahead.
 //
 // Without a host (unit tests, a program run from a shell) a local console
 // stands in: keys and mouse events queued with the Local... functions are
-// delivered in order, and WaitForInput with nothing queued raises
-// ConsoleExhausted.
+// delivered in order, and a wait with nothing queued raises ConsoleExhausted.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +28,18 @@ struct KeyPress {
 // Takes the next typed-ahead key without waiting; false when there is none.
 // On success the shift bits 0-3 of BiosData::shift_flags are set to the key's.
 bool PollKey(KeyPress& key);
-// Blocks until a key is typed ahead or a mouse event is pending.
-void WaitForInput();
+
+// What a wait is answered by: a screen that reads only keys is answered only
+// by keys; mouse input that comes meanwhile moves the pointer and sets the
+// buttons, and is then dropped (never reported later).
+enum class WaitFor { kKeys, kKeysAndMouse };
+
+// Waits for the next key and takes it, as PollKey does (one request to the
+// host).  Returns true with the key; a kKeysAndMouse wait returns false
+// instead when mouse input is pending (the caller then asks QueryMouse).
+bool WaitForKey(KeyPress& key, WaitFor what);
+// Waits for the next key, reading only keys.
+KeyPress WaitForKey();
 // Discards every typed-ahead key.
 void FlushKeys();
 

@@ -9,7 +9,9 @@ namespace machine {
 
 enum class ConsoleOp : uint8_t {
   kPollKey = 1,      // reply: has_key, key fields
-  kWaitInput = 2,    // blocks until a key is typed ahead or a mouse event is pending
+  kWaitKey = 2,      // a = 1 when mouse input answers too; blocks until it is
+                     // answered; reply: has_key and the key taken, or
+                     // has_key 0 when mouse input is pending
   kFlushKeys = 3,    // discards typed-ahead keys
   kQueryMouse = 4,   // reply: buttons, x, y
   kSetMouse = 5,     // a = x, b = y

@@ -36,9 +36,8 @@ int PcxViewMain(int argc, char** argv) {
   SetDisplayMode(18, 0, 0);
   int16_t result = ShowPcxFile(argv[1]);
   if (result == 0) {
-    machine::KeyPress key;
     try {
-      while (!machine::PollKey(key)) machine::WaitForInput();
+      machine::WaitForKey();
     } catch (const machine::ConsoleExhausted&) {
       // No console left to type on: nothing to wait for.
     }

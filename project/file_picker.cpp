@@ -148,8 +148,7 @@ void ClearPromptRows() {
 }
 
 int ReadKeyUpper() {
-  machine::KeyPress key;
-  while (!machine::PollKey(key)) machine::WaitForInput();
+  const machine::KeyPress key = machine::WaitForKey();
   if (key.character == 0) return 256 + key.scan;
   return static_cast<uint8_t>(UpperCase(static_cast<char>(key.character)));
 }

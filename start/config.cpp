@@ -119,11 +119,22 @@ struct ParseState {
 };
 
 // The line reader for inih, counting lines so that the key handler knows
-// where it is.
+// where it is.  inih reads into a buffer of fixed size: a longer line would
+// come in pieces and be taken for several lines, so it ends the reading with
+// an error at its own line.
 char* ReadLine(char* buffer, int size, void* user) {
   auto& state = *static_cast<ParseState*>(user);
   char* line = std::fgets(buffer, size, state.file);
-  if (line != nullptr) ++state.lines_read;
+  if (line == nullptr) return nullptr;
+  ++state.lines_read;
+  const size_t length = std::strlen(line);
+  if (length + 1 == static_cast<size_t>(size) && line[length - 1] != '\n' && !std::feof(state.file)) {
+    if (state.first_error.empty()) {
+      state.error_line = state.lines_read;
+      state.first_error = fmt::format("the line is longer than {} characters", size - 2);
+    }
+    return nullptr;
+  }
   return line;
 }
 
@@ -295,6 +306,7 @@ std::optional<ConfigError> ReadConfigFile(const std::string& path, Configuration
   ParseState state{&config, fs::absolute(fs::path(path)).parent_path(), file, 0, 0, ""};
   int line = ini_parse_stream(ReadLine, &state, HandleKey, &state);
   std::fclose(file);
+  if (line == 0) line = state.error_line;  // a line too long ended the reading
   if (line != 0) {
     // inih names the first bad line; it is ours when a key was refused there.
     std::string why = state.error_line == line ? state.first_error : "syntax error";

@@ -47,6 +47,7 @@ void Send(ConsoleServer& server, const ConsoleReply& reply) {
 
 void NoteExit(ConsoleServer& server, int status) {
   server.child_ended = true;
+  server.end_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   server.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -71,27 +72,45 @@ ConsoleReply MouseReply(ConsoleServer& server) {
   return reply;
 }
 
-// Answers one request; false for a WaitInput that must wait.
-bool Answer(ConsoleServer& server, const ConsoleRequest& request, SoundHandler sound, void* context) {
+// Mouse input that no screen reads: the pointer has moved already; the
+// buttons take their last state, and nothing is left to report.
+void DropMouseInput(MouseState& mouse) {
+  if (!mouse.button_states.empty()) mouse.buttons = mouse.button_states.back();
+  mouse.button_states.clear();
+  mouse.moved = false;
+}
+
+bool MousePending(const MouseState& mouse) { return !mouse.button_states.empty() || mouse.moved; }
+
+// A reply that hands over the next typed-ahead key, if there is one.
+ConsoleReply KeyReply(ConsoleServer& server) {
+  ConsoleReply reply{};
+  reply.ok = 1;
+  if (!server.keys.empty()) {
+    const machine::KeyPress key = server.keys.front();
+    server.keys.pop_front();
+    reply.has_key = 1;
+    reply.character = key.character;
+    reply.scan = key.scan;
+    reply.shift_flags = key.shift_flags;
+  }
+  return reply;
+}
+
+// Answers one request, or leaves a wait with nothing pending unanswered.
+void Answer(ConsoleServer& server, const ConsoleRequest& request, SoundHandler sound, void* context) {
   ConsoleReply reply{};
   reply.ok = 1;
   switch (request.op) {
     case ConsoleOp::kPollKey:
-      if (!server.keys.empty()) {
-        const machine::KeyPress key = server.keys.front();
-        server.keys.pop_front();
-        reply.has_key = 1;
-        reply.character = key.character;
-        reply.scan = key.scan;
-        reply.shift_flags = key.shift_flags;
-      }
+      reply = KeyReply(server);
       break;
-    case ConsoleOp::kWaitInput:
-      if (!InputPending(server)) {
-        server.waiting = true;
-        return false;
-      }
-      break;
+    case ConsoleOp::kWaitKey:
+      server.waiting = true;
+      server.wait_mouse = request.a == 1;
+      if (!server.wait_mouse) DropMouseInput(server.mouse);
+      AnswerWait(server);
+      return;
     case ConsoleOp::kFlushKeys:
       server.keys.clear();
       break;
@@ -114,7 +133,11 @@ bool Answer(ConsoleServer& server, const ConsoleRequest& request, SoundHandler s
       break;
   }
   Send(server, reply);
-  return true;
+}
+
+// Mouse input has come: a wait for keys only lets it go at once.
+void NoteMouseInput(ConsoleServer& server) {
+  if (server.waiting && !server.wait_mouse) DropMouseInput(server.mouse);
 }
 
 }  // namespace
@@ -160,59 +183,61 @@ std::string StartProgram(ConsoleServer& server, const std::string& executable,
 }
 
 bool InputPending(const ConsoleServer& server) {
-  return !server.keys.empty() || !server.mouse.button_states.empty() || server.mouse.moved;
+  return !server.keys.empty() || (server.wait_mouse && MousePending(server.mouse));
 }
 
-bool ServeRequests(ConsoleServer& server, SoundHandler sound, void* context) {
-  while (true) {
-    ConsoleRequest request{};
-    const ssize_t got = recv(server.socket_fd, &request, sizeof request, MSG_DONTWAIT);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-    if (got == 0) server.connection_closed = true;
-    if (got <= 0) return false;
-    if (got != sizeof request) {
-      ConsoleReply refusal{};
-      Send(server, refusal);
-      continue;
-    }
-    if (!Answer(server, request, sound, context)) return true;  // the wait waits
+bool ServeRequest(ConsoleServer& server, SoundHandler sound, void* context) {
+  ConsoleRequest request{};
+  ssize_t got;
+  do got = recv(server.socket_fd, &request, sizeof request, MSG_DONTWAIT);
+  while (got < 0 && errno == EINTR);
+  if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+  if (got == 0) server.connection_closed = true;
+  if (got <= 0) return false;
+  if (got != sizeof request) {
+    ConsoleReply refusal{};
+    Send(server, refusal);
+    return true;
   }
+  Answer(server, request, sound, context);
+  return true;
 }
 
-void AnswerWait(ConsoleServer& server) {
-  if (!server.waiting) return;
+bool AnswerWait(ConsoleServer& server) {
+  if (!server.waiting || !InputPending(server)) return false;
   server.waiting = false;
-  ConsoleReply reply{};
-  reply.ok = 1;
-  Send(server, reply);
+  // A key first; else the wait reads the mouse and mouse input is pending.
+  Send(server, KeyReply(server));
+  return true;
 }
 
 bool ProgramEnded(ConsoleServer& server) {
-  if (server.child_ended) return true;
+  if (server.child_ended || server.pid_fd >= 0) return server.child_ended;
   int status = 0;
-  pid_t done = waitpid(server.child, &status, WNOHANG);
-  if (done == server.child) NoteExit(server, status);
+  if (waitpid(server.child, &status, WNOHANG) == server.child) NoteExit(server, status);
   return server.child_ended;
 }
 
-void WaitForActivity(ConsoleServer& server, int timeout_ms) {
-  if (ProgramEnded(server)) return;
-  pollfd fds[2] = {{server.connection_closed ? -1 : server.socket_fd, POLLIN, 0}, {server.pid_fd, POLLIN, 0}};
-  // Without a process descriptor the end of the program is polled for.
-  const int count = server.pid_fd >= 0 ? 2 : 1;
-  if (server.pid_fd < 0 && (timeout_ms < 0 || timeout_ms > 50)) timeout_ms = 50;
+Activity WaitForActivity(ConsoleServer& server, int timeout_ms, int display_fd) {
+  Activity activity;
+  if (server.child_ended) return activity;
   // While a wait is unanswered the program sends nothing; only its end counts.
-  if (server.waiting) fds[0].events = 0;
-  int ready = poll(fds, count, timeout_ms);
-  if (ready < 0) return;  // EINTR: the caller looks again
-  if ((fds[0].revents & (POLLHUP | POLLERR)) != 0) server.connection_closed = true;
-  if (count == 2 && fds[1].revents != 0) {
+  const bool requests = !server.connection_closed && !server.waiting;
+  pollfd fds[3] = {{requests ? server.socket_fd : -1, POLLIN, 0}, {display_fd, POLLIN, 0}, {server.pid_fd, POLLIN, 0}};
+  // Without a process descriptor the end of the program is asked for now and then.
+  const nfds_t count = server.pid_fd >= 0 ? 3 : 2;
+  if (server.pid_fd < 0 && (timeout_ms < 0 || timeout_ms > 50)) timeout_ms = 50;
+  if (poll(fds, count, timeout_ms) < 0) return activity;  // EINTR: the caller looks again
+  activity.request = (fds[0].revents & POLLIN) != 0;
+  activity.display = fds[1].revents != 0;
+  if ((fds[0].revents & (POLLHUP | POLLERR)) != 0 && !activity.request) server.connection_closed = true;
+  if (count == 3 && fds[2].revents != 0) {
     int status = 0;
     if (waitpid(server.child, &status, 0) == server.child) NoteExit(server, status);
-  } else {
+  } else if (count == 2) {
     ProgramEnded(server);
   }
+  return activity;
 }
 
 void KillProgram(ConsoleServer& server) {
@@ -231,9 +256,13 @@ void AddMouseMotion(ConsoleServer& server, int dx, int dy) {
   server.mouse.y += dy;
   ClampMouse(server.mouse);
   server.mouse.moved = true;
+  NoteMouseInput(server);
 }
 
-void AddButtonState(ConsoleServer& server, int buttons) { server.mouse.button_states.push_back(buttons); }
+void AddButtonState(ConsoleServer& server, int buttons) {
+  server.mouse.button_states.push_back(buttons);
+  NoteMouseInput(server);
+}
 
 void CloseServer(ConsoleServer& server) {
   if (server.socket_fd >= 0) close(server.socket_fd);

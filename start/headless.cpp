@@ -28,6 +28,15 @@ int Fail(Run& run, const std::string& message) {
   return 1;
 }
 
+// After the program's end a failed check says how it ended.
+std::string EndedNote(const Run& run, bool program_ended) {
+  if (!program_ended) return "";
+  if (run.server.end_signal != 0)
+    return fmt::format(" (the program was killed by signal {}: exit code {})", run.server.end_signal,
+                       run.server.exit_status);
+  return fmt::format(" (the program has ended with exit code {})", run.server.exit_status);
+}
+
 // Carries out one step that gives no key; returns 0, or 1 after a failure.
 int CheckStep(Run& run, const ScriptStep& step, bool program_ended) {
   switch (step.kind) {
@@ -36,10 +45,12 @@ int CheckStep(Run& run, const ScriptStep& step, bool program_ended) {
       return 0;
     case StepKind::kExpect:
       if (ScreenShows(step.text)) return 0;
-      return Fail(run, fmt::format("script line {}: expected text is not on the screen: \"{}\"", step.line, step.text));
+      return Fail(run, fmt::format("script line {}: expected text is not on the screen: \"{}\"{}", step.line,
+                                   step.text, EndedNote(run, program_ended)));
     case StepKind::kExpectNot:
       if (!ScreenShows(step.text)) return 0;
-      return Fail(run, fmt::format("script line {}: text is on the screen: \"{}\"", step.line, step.text));
+      return Fail(run, fmt::format("script line {}: text is on the screen: \"{}\"{}", step.line, step.text,
+                                   EndedNote(run, program_ended)));
     case StepKind::kSnap:
       if (std::string error = WriteSnapshot(run.directory, step.text, false); !error.empty())
         return Fail(run, fmt::format("script line {}: {}", step.line, error));
@@ -74,8 +85,10 @@ void GiveInput(Run& run, const ScriptStep& step) {
 }
 
 // The program waits with nothing pending: carry out the steps up to and with
-// the next key-giving one.  Keys typed ahead on the way answer the wait by
-// themselves, and the key-giving step is then left for the next wait.
+// the next key-giving one that answers the wait.  Keys typed ahead on the way
+// answer it by themselves, and the key-giving step is then left for the next
+// wait.  Mouse input given to a wait for keys only is applied and dropped,
+// and the script goes on.
 int AtWait(Run& run) {
   while (run.next < run.steps.size()) {
     const ScriptStep& step = run.steps[run.next];
@@ -83,7 +96,8 @@ int AtWait(Run& run) {
       if (InputPending(run.server)) return 0;
       GiveInput(run, step);
       ++run.next;
-      return 0;
+      if (InputPending(run.server)) return 0;
+      continue;
     }
     ++run.next;
     if (int failed = CheckStep(run, step, false)) return failed;
@@ -110,15 +124,14 @@ int RunHeadless(ConsoleServer& server, const std::vector<ScriptStep>& steps,
                 const std::string& snapshot_directory) {
   Run run{server, steps, snapshot_directory};
   while (true) {
-    // Sounds are counted and not played.
-    ServeRequests(server, nullptr, nullptr);
     if (server.waiting) {
       if (int failed = AtWait(run)) return failed;
       AnswerWait(server);
       continue;
     }
     if (ProgramEnded(server)) return AtEnd(run);
-    WaitForActivity(server, -1);
+    // Sounds are counted and not played.
+    if (WaitForActivity(server, -1).request) ServeRequest(server, nullptr, nullptr);
   }
 }
 

@@ -136,8 +136,11 @@ int main(int argc, char** argv) {
       options.snapshots.empty() ? std::filesystem::current_path().string() : options.snapshots;
   if (headless) {
     if (options.script.empty()) return Refuse("the headless display needs --script FILE");
+    std::error_code error_code;
     std::ifstream in(options.script, std::ios::binary);
-    if (!in) return Refuse("cannot read the script " + options.script);
+    // A directory opens as a stream but reads as nothing.
+    if (!in || std::filesystem::is_directory(options.script, error_code))
+      return Refuse("cannot read the script " + options.script);
     std::ostringstream text;
     text << in.rdbuf();
     start::ScriptError error;

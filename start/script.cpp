@@ -5,6 +5,7 @@
 #include "start/script.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include <fmt/format.h>
 
@@ -14,6 +15,9 @@ namespace start {
 namespace {
 
 constexpr int kMaxRepeat = 100000;
+// Mouse motion of one command, in mickeys either way: far more than the
+// screen, and small enough that the pointer arithmetic cannot overflow.
+constexpr int kMaxMickeys = 10000;
 
 std::string_view TrimLeft(std::string_view text) {
   size_t first = text.find_first_not_of(" \t");
@@ -126,8 +130,9 @@ std::string ParseLine(std::string_view line, int number, std::vector<ScriptStep>
   std::vector<std::string_view> words = Words(rest);
   if (command == "mouse") {
     if (words.size() == 3 && words[0] == "move") {
-      if (!ParseNumber(words[1], step.dx) || !ParseNumber(words[2], step.dy))
-        return "mouse move needs two whole numbers DX DY";
+      if (!ParseNumber(words[1], step.dx) || !ParseNumber(words[2], step.dy) || std::abs(step.dx) > kMaxMickeys ||
+          std::abs(step.dy) > kMaxMickeys)
+        return fmt::format("mouse move needs two whole numbers DX DY from -{0} to {0}", kMaxMickeys);
       step.kind = StepKind::kMouseMove;
     } else if (words.size() == 2 && words[0] == "click") {
       step.buttons = words[1] == "left" ? 1 : words[1] == "right" ? 2 : words[1] == "both" ? 3 : 0;

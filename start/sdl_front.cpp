@@ -254,8 +254,7 @@ int RunSdl(SdlFrontEnd* front_end, ConsoleServer& server) {
       KillProgram(server);
       return 1;
     }
-    ServeRequests(server, PlayTone, &front);
-    if (server.waiting && InputPending(server)) AnswerWait(server);
+    AnswerWait(server);
     const uint32_t counter = machine::Memory().video.change_counter;
     if (redraw || counter != shown_counter) {
       Draw(front);
@@ -276,7 +275,7 @@ int RunSdl(SdlFrontEnd* front_end, ConsoleServer& server) {
       if (server.exit_status != 0) LeaveScreenOnTerminal();
       return server.exit_status;
     }
-    WaitForActivity(server, kFrameMs);
+    if (WaitForActivity(server, kFrameMs).request) ServeRequest(server, PlayTone, &front);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "machine/machine.h"
 #include "menu/chain_block.h"
 #include "tests/support/test_directory.h"
+#include "tests/support/fresh_machine.h"
 
 namespace toolkit_test {
 
@@ -31,12 +32,9 @@ inline void Press(int code) {
 class ToolkitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine::ResetMemoryForTesting();
-    machine::LocalClearConsole();
     std::filesystem::create_directories(root_.path / "PROG");
     std::filesystem::create_directories(root_.path / "DATA");
-    machine::MapDrive('C', root_.path.string());
-    machine::SetCurrentDrive(2);
+    kestra_test::ResetFreshMachine({{'C', root_.path}}, 'C');
     machine::SetVideoMode(machine::kModeText);
     menu::ChainBlock& chain = menu::Chain();
     for (int i = 0; i < 10; ++i) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/host_run.h"
 #include "tests/support/test_directory.h"
 #include "tests/support/test_files.h"
 
@@ -16,14 +17,13 @@ namespace {
 using kestra_test::ReadText;
 
 // Runs the test host program in `dir` with drive D: on dir/data and the
-// script; returns the host's exit status (its output is in dir/log.txt).
-int RunDemo(const std::filesystem::path& dir, const std::string& script) {
+// script.
+kestra_test::HostRun RunDemo(const std::filesystem::path& dir, const std::string& script) {
   std::filesystem::create_directories(dir / "data");
-  const std::string command = "cd '" + dir.string() + "' && '" KESTRA_PROGRAM_DIR "/kestra' --headless --script '" +
-                              script + "' --snapshots '" + dir.string() + "' --drive 'D=" + (dir / "data").string() +
-                              "' --project 'D:\\PLANT' -- toolkit_demo" + " > '" + (dir / "log.txt").string() +
-                              "' 2>&1";
-  return std::system(command.c_str());
+  return kestra_test::RunKestra(
+      dir, kestra_test::HeadlessScript(script, dir,
+                                       {"--drive", "D=" + (dir / "data").string(), "--project", "D:\\PLANT", "--",
+                                        "toolkit_demo"}));
 }
 
 TEST(ToolkitScreens, DemoScript) {
@@ -32,8 +32,8 @@ TEST(ToolkitScreens, DemoScript) {
   std::filesystem::create_directories(dir / "data");
   std::ofstream(dir / "data" / "ALPHA.CRV") << "x";
   std::ofstream(dir / "data" / "BETA.CRV") << "x";
-  const int status = RunDemo(dir, std::string(KESTRA_SCRIPT_DIR) + "/toolkit_demo.keys");
-  EXPECT_EQ(status, 0) << ReadText(dir / "log.txt");
+  const kestra_test::HostRun run = RunDemo(dir, std::string(KESTRA_SCRIPT_DIR) + "/toolkit_demo.keys");
+  EXPECT_EQ(run.status, 0) << run.Log();
   // The same form from FormData and from the form file gives the same screen.
   const std::string from_memory = ReadText(dir / "memory.txt");
   EXPECT_NE(from_memory.find("TOOLKIT DEMO"), std::string::npos);
@@ -79,8 +79,8 @@ TEST(ToolkitScreens, FieldEntryCases) {
     std::string script = std::string("key Enter\nkey Enter\n") + c.script;
     script += "key Esc\nend 0\n";
     std::ofstream(dir / "case.keys") << script;
-    EXPECT_EQ(RunDemo(dir, (dir / "case.keys").string()), 0)
-        << c.name << "\n" << ReadText(dir / "log.txt") << ReadText(dir / "failure.txt");
+    const kestra_test::HostRun run = RunDemo(dir, (dir / "case.keys").string());
+    EXPECT_EQ(run.status, 0) << c.name << "\n" << run.Log();
   }
 }
 

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
+#include <unistd.h>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -78,7 +81,7 @@ TEST_F(CurveDatabaseFile, MissingDatabaseIsNotCreatedByOpening) {
 }
 
 TEST_F(CurveDatabaseFile, AllEntriesPositiveOpensWithTheMostDevices) {
-  std::vector<uint8_t> bytes(3 * 720, 0);
+  std::vector<uint8_t> bytes(1053 * 720, 0);
   for (int position = 1; position <= 1050; ++position) {
     machine::PutInt16(bytes, IndexOffset(position), static_cast<int16_t>(1054 - position));
   }
@@ -87,6 +90,7 @@ TEST_F(CurveDatabaseFile, AllEntriesPositiveOpensWithTheMostDevices) {
   EXPECT_EQ(database.index.count, 1050);
   EXPECT_EQ(database.index.entry[1], 1053);
   EXPECT_EQ(database.index.entry[1050], 4);
+  EXPECT_EQ(database.damage, IndexDamage::kNone);
 
   const DeviceIndex before = database.index;
   EXPECT_EQ(AddDevice(database, 1), 0);
@@ -168,6 +172,148 @@ TEST_F(CurveDatabaseFile, DamagedIndexNeverLeadsOutsideTheFile) {
   }
   EXPECT_EQ(database.index.entry[21], 4);
   LeaveCurveDatabase(database);
+}
+
+// Replaces entries of the machine's system-call table for one scope.
+struct InjectedSyscalls {
+  machine::FileSyscalls saved = machine::Syscalls();
+  ~InjectedSyscalls() { machine::Syscalls() = saved; }
+};
+
+ssize_t FullDisk(int, const void*, size_t, off_t) {
+  errno = ENOSPC;
+  return -1;
+}
+ssize_t FullDiskWrite(int, const void*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+// An I/O error on the second index record.
+ssize_t FailOnRecord2(int fd, const void* data, size_t size, off_t offset) {
+  if (offset >= 720 && offset < 1440) {
+    errno = EIO;
+    return -1;
+  }
+  return ::pwrite(fd, data, size, offset);
+}
+
+std::vector<int> FileIndexEntries(const std::vector<uint8_t>& bytes, int count) {
+  std::vector<int> entries;
+  for (int position = 1; position <= count; ++position) entries.push_back(machine::GetInt16(bytes, IndexOffset(position)));
+  return entries;
+}
+
+TEST_F(CurveDatabaseFile, TheFileIndexFollowsEveryAddAndDelete) {
+  CreateCurveDatabase(kDatabasePath);
+  CurveDatabase database = OpenCurveDatabase(kDatabasePath);
+  ASSERT_EQ(AddDevice(database, 1), 5);
+  // Without leaving, the file already lists the new device.
+  EXPECT_EQ(FileIndexEntries(FileBytes(), 3), (std::vector<int>{5, 4, -6}));
+  ASSERT_EQ(DeleteDevice(database, 2), 4);
+  EXPECT_EQ(FileIndexEntries(FileBytes(), 3), (std::vector<int>{5, -4, -6}));
+  const std::vector<uint8_t> before = FileBytes();
+  LeaveCurveDatabase(database);
+  EXPECT_EQ(FileBytes(), before);
+}
+
+TEST_F(CurveDatabaseFile, AnAddNeverWritesOverAFreeRecordThatHoldsADevice) {
+  // Record 5 holds a device, but the index lists only record 4 and names 5
+  // as the next free record.
+  CreateCurveDatabase(kDatabasePath);
+  CurveDatabase database = OpenCurveDatabase(kDatabasePath);
+  DeviceRecord held{};
+  InitDeviceRecord(held);
+  machine::SetFixedText(held.Model, "KEEP-ME");
+  WriteDevice(database, 5, held);
+  int record = 0;
+  EXPECT_EQ(TryAddDevice(database, 1, record), 0);
+  EXPECT_EQ(record, 6);
+  EXPECT_EQ(Model(ReadDevice(database, 5)), "KEEP-ME");
+  LeaveCurveDatabase(database);
+
+  // With every other record listed, the only free one holding a device: no add.
+  std::vector<uint8_t> bytes(1053 * 720, 0);
+  for (int position = 1; position <= 1049; ++position) machine::PutInt16(bytes, IndexOffset(position), static_cast<int16_t>(position + 4));
+  machine::PutInt16(bytes, IndexOffset(1050), -4);
+  std::array<uint8_t, 720> device{};
+  EncodeDeviceRecord(held, device);
+  std::copy(device.begin(), device.end(), bytes.begin() + 3 * 720);
+  WriteFileBytes(bytes);
+  CurveDatabase full = OpenCurveDatabase(kDatabasePath);
+  EXPECT_EQ(full.damage, IndexDamage::kNone);
+  EXPECT_EQ(TryAddDevice(full, 1, record), kNoFreeRecord);
+  EXPECT_EQ(full.index.count, 1049);
+  LeaveCurveDatabase(full);
+  EXPECT_EQ(FileBytes(), bytes);
+}
+
+TEST_F(CurveDatabaseFile, CreatingOnAFullDiskLeavesNoFile) {
+  {
+    InjectedSyscalls injected;
+    machine::Syscalls().pwrite = FullDisk;
+    machine::Syscalls().write = FullDiskWrite;
+    EXPECT_EQ(TryCreateCurveDatabase(kDatabasePath), 61);
+  }
+  EXPECT_TRUE(fs::is_empty(directory_.path));
+  EXPECT_EQ(TryCreateCurveDatabase(kDatabasePath), 0);
+  EXPECT_EQ(FileBytes().size(), 4u * 720u);
+}
+
+TEST_F(CurveDatabaseFile, AFailedIndexWriteLeavesFileAndIndexAsTheyWere) {
+  CreateCurveDatabase(kDatabasePath);
+  CurveDatabase database = OpenCurveDatabase(kDatabasePath);
+  AddDevice(database, 1);
+  AddDevice(database, 1);
+  DeleteDevice(database, 1);  // the freed record lies inside the file
+  const std::vector<uint8_t> before = FileBytes();
+  const DeviceIndex index = database.index;
+  int record = 0;
+  {
+    InjectedSyscalls injected;
+    machine::Syscalls().pwrite = FailOnRecord2;
+    EXPECT_EQ(TryAddDevice(database, 1, record), 57);
+    EXPECT_EQ(TryDeleteDevice(database, 1, record), 57);
+  }
+  EXPECT_EQ(FileBytes(), before);
+  EXPECT_EQ(database.index.entry, index.entry);
+  EXPECT_EQ(database.index.count, index.count);
+  LeaveCurveDatabase(database);
+}
+
+TEST_F(CurveDatabaseFile, OpeningNamesTheDamageOfTheFile) {
+  // The values, then every record they do not name as free.
+  auto entries = [](std::vector<int> values, size_t records) {
+    std::vector<bool> named(1054, false);
+    for (int value : values) named[static_cast<size_t>(std::min(std::abs(value), 1053))] = true;
+    for (int record = 4; record <= 1053; ++record) {
+      if (!named[static_cast<size_t>(record)]) values.push_back(-record);
+    }
+    values.resize(1050);
+    std::vector<uint8_t> bytes(records * 720, 0);
+    for (size_t i = 0; i < values.size(); ++i) machine::PutInt16(bytes, IndexOffset(static_cast<int>(i) + 1), static_cast<int16_t>(values[i]));
+    return bytes;
+  };
+  const std::vector<uint8_t> sound_file = entries({4}, 4);
+  const struct { const char* name; std::vector<uint8_t> bytes; IndexDamage damage; int count; } cases[] = {
+      {"sound", sound_file, IndexDamage::kNone, 1},
+      {"empty", {}, IndexDamage::kEmpty, 0},
+      {"index cut short", std::vector<uint8_t>(sound_file.begin(), sound_file.begin() + 1000), IndexDamage::kShort, 0},
+      {"zeroed", std::vector<uint8_t>(4 * 720, 0), IndexDamage::kZeroed, 0},
+      {"garbage", entries({4, 30000, 2, -7}, 4), IndexDamage::kInvalid, 1},
+      {"past the end", entries({4, 9}, 4), IndexDamage::kPastEnd, 1},
+      {"repeated", entries({4, 4, -5}, 4), IndexDamage::kRepeated, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(c.bytes);
+    CurveDatabase database;
+    ASSERT_EQ(TryOpenCurveDatabase(kDatabasePath, database), 0);
+    EXPECT_EQ(database.damage, c.damage);
+    EXPECT_EQ(database.index.count, c.count);
+    EXPECT_EQ(DatabaseReadOnly(database), c.damage != IndexDamage::kNone);
+    LeaveCurveDatabase(database);
+    EXPECT_EQ(FileBytes(), c.bytes);
+  }
 }
 
 }  // namespace

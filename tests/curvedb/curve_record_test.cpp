@@ -206,7 +206,7 @@ TEST(DeviceIndex, SoundIndexesPassUnchanged) {
     SCOPED_TRACE(c.name);
     IndexBytes bytes = IndexFromEntries(c.entries);
     DeviceIndex index;
-    LoadIndex(bytes, index);
+    EXPECT_EQ(LoadIndex(bytes, index), IndexDamage::kNone);
     EXPECT_EQ(index.count, c.count);
     for (size_t i = 0; i < c.entries.size(); ++i) ASSERT_EQ(index.entry[i + 1], c.entries[i]) << i + 1;
     IndexBytes stored;
@@ -232,20 +232,41 @@ TEST(DeviceIndex, StoredLayout) {
   }
 }
 
-TEST(DeviceIndex, DamagedIndexesAreMadeSound) {
-  const struct { const char* name; std::vector<int> entries; int count; std::vector<int> listed; } cases[] = {
-      {"all zero", {}, 0, {}},
-      {"listed record out of range", {4, 2000, 3, 6, -5}, 2, {4, 6}},
-      {"listed record repeated", {4, 7, 4, 7, -5}, 2, {4, 7}},
-      {"zero among listed", {0, 8, 0, -5}, 1, {8}},
-      {"free entry names a listed record", {4, 5, -4, -5, -6}, 2, {4, 5}},
-      {"most negative entry", {4, -32768, -5}, 1, {4}},
-      {"positive entry among free ones", {4, -5, 6, -6}, 1, {4}},
+// The entries followed by every record of 4-1053 they do not name, as free
+// (1050 entries in all).
+std::vector<int> Completed(std::vector<int> entries) {
+  std::vector<bool> named(1054, false);
+  for (int entry : entries) named[static_cast<size_t>(std::min(std::abs(entry), 1053))] = true;
+  for (int record = 4; record <= 1053; ++record) {
+    if (!named[static_cast<size_t>(record)]) entries.push_back(-record);
+  }
+  entries.resize(1050);  // a repeated entry leaves a record out
+  return entries;
+}
+
+TEST(DeviceIndex, DamagedIndexesAreMadeSoundAndNamed) {
+  const struct {
+    const char* name;
+    std::vector<int> entries;
+    int last_record;
+    int count;
+    std::vector<int> listed;
+    IndexDamage damage;
+  } cases[] = {
+      {"all zero", {}, 1053, 0, {}, IndexDamage::kZeroed},
+      {"listed record out of range", {4, 2000, 3, 6, -5}, 1053, 2, {4, 6}, IndexDamage::kInvalid},
+      {"listed record repeated", Completed({4, 7, 4, 7, -5}), 1053, 2, {4, 7}, IndexDamage::kRepeated},
+      {"zero among listed", {0, 8, 0, -5}, 1053, 1, {8}, IndexDamage::kInvalid},
+      {"free entry names a listed record", Completed({4, 5, -4, -5, -6}), 1053, 2, {4, 5}, IndexDamage::kRepeated},
+      {"most negative entry", {4, -32768, -5}, 1053, 1, {4}, IndexDamage::kInvalid},
+      {"positive entry among free ones", {4, -5, 6, -6}, 1053, 1, {4}, IndexDamage::kInvalid},
+      {"listed record past the end of the file", Completed({4, 9, 5, -6}), 6, 2, {4, 5}, IndexDamage::kPastEnd},
+      {"free records past the end are sound", NewIndexEntries(), 4, 1, {4}, IndexDamage::kNone},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     DeviceIndex index;
-    LoadIndex(IndexFromEntries(c.entries), index);
+    EXPECT_EQ(LoadIndex(IndexFromEntries(c.entries), index, c.last_record), c.damage);
     ExpectSoundIndex(index);
     ASSERT_EQ(index.count, c.count);
     for (size_t i = 0; i < c.listed.size(); ++i) EXPECT_EQ(index.entry[i + 1], c.listed[i]);
@@ -256,7 +277,8 @@ TEST(DeviceIndex, ShortAndRandomBuffersGiveSoundIndexes) {
   IndexBytes full = IndexFromEntries(NewIndexEntries());
   for (size_t length : {size_t{0}, size_t{1}, size_t{2}, size_t{721}, size_t{2159}}) {
     DeviceIndex index;
-    LoadIndex(std::span<const uint8_t>(full.data(), length), index);
+    EXPECT_EQ(LoadIndex(std::span<const uint8_t>(full.data(), length), index),
+              length == 0 ? IndexDamage::kEmpty : IndexDamage::kShort);
     ExpectSoundIndex(index);
     EXPECT_EQ(index.count, length >= 2 ? 1 : 0) << length;
   }

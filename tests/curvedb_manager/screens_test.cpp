@@ -14,6 +14,7 @@
 #include "menu/chain_block.h"
 #include "project/project_file.h"
 #include "tests/support/test_directory.h"
+#include "tests/support/fresh_machine.h"
 
 namespace {
 
@@ -30,19 +31,11 @@ constexpr uint8_t kF3 = 61, kF5 = 63, kF6 = 64, kF7 = 65;
 class ManagerScreens : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine::ResetMemoryForTesting();
-    machine::LocalClearConsole();
+    kestra_test::ResetFreshMachine({{'D', root_.path / "PROJ"}, {'K', root_.path / "PROG"}}, 'D');
     Manager() = ManagerState{};
-    fs::create_directories(root_.path / "PROJ");
-    fs::create_directories(root_.path / "PROG");
     fs::copy_file(fs::path(KESTRA_PROGRAM_DIR) / "KESTRA.FRM", root_.path / "PROG" / "KESTRA.FRM");
-    machine::MapDrive('D', (root_.path / "PROJ").string());
-    machine::MapDrive('K', (root_.path / "PROG").string());
-    machine::SetCurrentDrive(3);
     menu::ChainBlock& chain = menu::Chain();
-    chain.LaunchMarker.set("TEST FIRM");
     chain.ProgramTitle.set("KESTRA");
-    chain.Toolkit.EscapeKeyCode = 27;
     chain.ProjectPath.set("D:\\PLANT");
     chain.ProjectFileName.set("D:PLANT");
     chain.ProjectDrive.set("D");

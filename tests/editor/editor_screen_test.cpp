@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "tests/support/host_run.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -44,15 +45,12 @@ class EditorScreens : public editor_test::MachineTest {
   // Runs the editor with a script; returns the host's exit status (0 = every
   // check held) and leaves the log in log_.
   int RunScript(const std::string& script) {
-    const std::string command =
-        "cd '" + root_.path.string() + "' && '" KESTRA_PROGRAM_DIR "/kestra' --headless --script '" +
-        std::string(KESTRA_SCRIPT_DIR) + "/" + script + "' --snapshots '" + root_.path.string() +
-        "' --drive 'K=" + (root_.path / "prog").string() + "' --project 'C:\\PLANT' -- '" +
-        (root_.path / "prog" / "kestra2").string() + "' > '" + (root_.path / "log.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    log_ = ReadText(root_.path / "log.txt");
-    if (status != 0) log_ += ReadText(root_.path / "failure.txt");
-    return status;
+    const kestra_test::HostRun run = kestra_test::RunKestra(
+        root_.path, kestra_test::HeadlessScript(fs::path(KESTRA_SCRIPT_DIR) / script, root_.path,
+                                                {"--drive", "K=" + (root_.path / "prog").string(), "--project",
+                                                 "C:\\PLANT", "--", (root_.path / "prog" / "kestra2").string()}));
+    log_ = run.Log();
+    return run.status;
   }
 
   project::DrawingRecord Drawing(int number) {

@@ -16,6 +16,7 @@
 #include "menu/chain_block.h"
 #include "project/project_file.h"
 #include "tests/support/test_directory.h"
+#include "tests/support/fresh_machine.h"
 
 namespace editor_test {
 
@@ -77,13 +78,7 @@ inline void WriteDatabase(const std::string& dos_path, const std::vector<curvedb
 class MachineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine::ResetMemoryForTesting();
-    machine::LocalClearConsole();
-    machine::MapDrive('C', root_.path.string());
-    machine::SetCurrentDrive(2);
-    menu::ChainBlock& chain = menu::Chain();
-    chain.LaunchMarker.set("TEST FIRM");
-    chain.Toolkit.EscapeKeyCode = 27;
+    kestra_test::ResetFreshMachine({{'C', root_.path}}, 'C');
   }
   void TearDown() override { machine::LocalClearConsole(); }
   kestra_test::TestDirectory root_{"kestra-editor"};

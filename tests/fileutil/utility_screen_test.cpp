@@ -19,7 +19,7 @@ TEST_F(UtilityScreens, ListCopyRenameAndDeleteTheCurrentProject) {
   WriteBytes(D("JOBS/ALPHA.KPJ"), alpha);
   WriteBytes(D("JOBS/OLD.KPJ"), old);
   WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
-  ASSERT_EQ(RunSuite("file_utility.keys", "--project 'D:\\JOBS\\PLANT' -- kestraf"), 0) << log_;
+  ASSERT_EQ(RunSuite("file_utility.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"}), 0) << log_;
   EXPECT_EQ(ReadBytes(D("OLD.KPJ")), old);
   EXPECT_EQ(ReadBytes(D("JOBS/OLD.KPJ")), old);
   EXPECT_EQ(ReadBytes(D("JOBS/ALPHA.KPJ")), alpha);
@@ -29,7 +29,7 @@ TEST_F(UtilityScreens, ListCopyRenameAndDeleteTheCurrentProject) {
 TEST_F(UtilityScreens, ChangingDriveAndLeavingToTheMasterMenu) {
   WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
   WriteBytes(D("SPARE.KPJ"), screen_support::ProjectBytes("", "", 1, ""));
-  ASSERT_EQ(RunSuite("change_drive.keys", "--project 'D:\\JOBS\\PLANT' -- kestraf"), 0) << log_;
+  ASSERT_EQ(RunSuite("change_drive.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"}), 0) << log_;
 }
 
 }  // namespace

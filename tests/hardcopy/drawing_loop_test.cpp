@@ -14,6 +14,7 @@
 #include "machine/machine.h"
 #include "menu/chain_block.h"
 #include "project/project_file.h"
+#include "tests/support/fresh_machine.h"
 
 namespace {
 
@@ -22,12 +23,9 @@ using namespace hardcopy;
 class DrawingLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine::ResetMemoryForTesting();
-    machine::LocalClearConsole();
+    kestra_test::ResetFreshMachine({}, 'C');
     database_ = std::make_unique<plot_fixture::FixtureDatabase>();
     menu::ChainBlock& chain = menu::Chain();
-    chain.LaunchMarker.set("TEST FIRM");
-    chain.Toolkit.EscapeKeyCode = 27;
     chain.ProjectPath.set("C:PLANT");
     chain.ProjectFileName.set("C:PLANT");
     Job() = HardcopyJob{};

@@ -11,6 +11,7 @@
 
 #include "common/options_record.h"
 #include "project/project_file.h"
+#include "tests/support/host_run.h"
 #include "tests/support/test_directory.h"
 #include "tests/support/test_files.h"
 
@@ -44,14 +45,13 @@ TEST(HardcopyScreens, EpsRunThenMissingMenuProgram) {
   common::EncodeOptionsRecord(options, option_bytes);
   WriteBytes(dir / "KESTRA.OPT", option_bytes, sizeof option_bytes, false);
 
-  const std::string command = "cd '" + dir.string() + "' && '" KESTRA_PROGRAM_DIR "/kestra' --headless --script '" +
-                              std::string(KESTRA_SCRIPT_DIR) + "/eps_run.keys' --snapshots '" + dir.string() +
-                              "' --drive 'D=" + (dir / "data").string() + "' --drive 'K=" + (dir / "empty").string() +
-                              "' --project 'D:\\PLANT' -- kestra4 > '" + (dir / "log.txt").string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  EXPECT_EQ(status, 0) << ReadText(dir / "log.txt");
+  const kestra_test::HostRun run = kestra_test::RunKestra(
+      dir, kestra_test::HeadlessScript(std::filesystem::path(KESTRA_SCRIPT_DIR) / "eps_run.keys", dir,
+                                       {"--drive", "D=" + (dir / "data").string(), "--drive",
+                                        "K=" + (dir / "empty").string(), "--project", "D:\\PLANT", "--", "kestra4"}));
+  EXPECT_EQ(run.status, 0) << run.Log();
   const std::filesystem::path eps = dir / "data" / "PLANT1.EPS";
-  ASSERT_TRUE(std::filesystem::exists(eps)) << ReadText(dir / "log.txt");
+  ASSERT_TRUE(std::filesystem::exists(eps)) << run.Log();
   EXPECT_EQ(ReadText(eps).rfind("%!PS-Adobe-3.0 EPSF-3.0", 0), 0u);
   if (std::system("command -v gs > /dev/null 2>&1") == 0) {
     const std::string gs = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage '" + eps.string() + "' > /dev/null 2>&1";

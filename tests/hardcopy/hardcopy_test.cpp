@@ -16,6 +16,7 @@
 #include "plot/plot.h"
 #include "project/project_file.h"
 #include "tests/support/test_directory.h"
+#include "tests/support/fresh_machine.h"
 
 namespace {
 
@@ -24,17 +25,9 @@ using namespace hardcopy;
 class HardcopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine::ResetMemoryForTesting();
-    machine::LocalClearConsole();
-    std::filesystem::create_directories(root_.path / "d");
-    std::filesystem::create_directories(root_.path / "c");
     std::filesystem::create_directories(root_.path / "a");
-    machine::MapDrive('C', (root_.path / "c").string());
-    machine::MapDrive('D', (root_.path / "d").string());
-    machine::SetCurrentDrive(2);
+    kestra_test::ResetFreshMachine({{'C', root_.path / "c"}, {'D', root_.path / "d"}}, 'C');
     menu::ChainBlock& chain = menu::Chain();
-    chain.LaunchMarker.set("TEST FIRM");
-    chain.Toolkit.EscapeKeyCode = 27;
     chain.DataDrive.set("D");
     chain.ProjectDrive.set("C");
     Job() = HardcopyJob{};

@@ -20,32 +20,42 @@ TEST(LocalConsole, DeliversQueuedInputInOrderAndRunsOut) {
   machine::Memory().bios.shift_flags = machine::kShiftNumLock;
   machine::LocalQueueKey({'a', 0x1E, 0});
   machine::LocalQueueKey({0, 0x3B, machine::kShiftLeft | machine::kShiftCtrl});
-  machine::KeyPress key;
-  EXPECT_NO_THROW(machine::WaitForInput());
-  ASSERT_TRUE(machine::PollKey(key));
+  machine::KeyPress key = machine::WaitForKey();
   EXPECT_EQ(key.character, 'a');
   ASSERT_TRUE(machine::PollKey(key));
   EXPECT_EQ(key.scan, 0x3B);
   // Shift bits 0-3 come from the key; Num Lock (set by a program) stays.
   EXPECT_EQ(machine::Memory().bios.shift_flags, machine::kShiftNumLock | machine::kShiftLeft | machine::kShiftCtrl);
   EXPECT_FALSE(machine::PollKey(key));
-  EXPECT_THROW(machine::WaitForInput(), machine::ConsoleExhausted);
+  EXPECT_THROW(machine::WaitForKey(), machine::ConsoleExhausted);
 
   machine::LocalQueueKey({'x', 0x2D, 0});
   machine::FlushKeys();
   EXPECT_FALSE(machine::PollKey(key));
 
-  // A pending mouse state counts as input; QueryMouse keeps the last state.
+  // Pending mouse input answers a wait that reads the mouse; QueryMouse
+  // keeps the last state.
   EXPECT_FALSE(machine::MousePresent());
   machine::LocalQueueMouse({1, 100, 50});
   EXPECT_TRUE(machine::MousePresent());
-  EXPECT_NO_THROW(machine::WaitForInput());
+  EXPECT_FALSE(machine::WaitForKey(key, machine::WaitFor::kKeysAndMouse));
   machine::MouseStatus status = machine::QueryMouse();
   EXPECT_EQ(status.buttons, 1);
   EXPECT_EQ(machine::QueryMouse().x, 100);
   machine::SetMousePosition(320, 96);
   EXPECT_EQ(machine::QueryMouse().y, 96);
-  EXPECT_THROW(machine::WaitForInput(), machine::ConsoleExhausted);
+  EXPECT_THROW(machine::WaitForKey(key, machine::WaitFor::kKeysAndMouse), machine::ConsoleExhausted);
+
+  // A wait for keys only lets mouse input go: its last state stays, nothing
+  // is reported later.
+  machine::LocalQueueMouse({2, 10, 20});
+  machine::LocalQueueMouse({0, 30, 40});
+  machine::LocalQueueKey({'k', 0x25, 0});
+  EXPECT_EQ(machine::WaitForKey().character, 'k');
+  EXPECT_THROW(machine::WaitForKey(key, machine::WaitFor::kKeysAndMouse), machine::ConsoleExhausted);
+  status = machine::QueryMouse();
+  EXPECT_EQ(status.buttons, 0);
+  EXPECT_EQ(status.x, 30);
 
   machine::Sound(896, 100);
   machine::Sound(752, 100);
@@ -92,12 +102,15 @@ TEST(HostConsole, EveryCallIsOneRequestAndOneReply) {
         if (!machine::PollKey(key) || key.character != 'Q' || key.shift_flags != machine::kShiftRight) return 11;
         if (machine::Memory().bios.shift_flags != (machine::kShiftNumLock | machine::kShiftRight)) return 12;
         if (machine::PollKey(key)) return 13;
+        // One request waits for the key and takes it.
+        if (!machine::WaitForKey(key, machine::WaitFor::kKeysAndMouse) || key.character != 'z') return 16;
+        if (machine::WaitForKey(key, machine::WaitFor::kKeysAndMouse)) return 17;
         machine::MouseStatus mouse = machine::QueryMouse();
         if (mouse.buttons != 2 || mouse.x != 320 || mouse.y != 96) return 14;
         machine::SetMousePosition(10, 20);
         machine::Sound(896, 50);
         // The host refuses this one: the program ends with status 1.
-        machine::WaitForInput();
+        machine::WaitForKey();
         return 15;
       },
       [](int fd) {
@@ -110,6 +123,12 @@ TEST(HostConsole, EveryCallIsOneRequestAndOneReply) {
         Reply(fd, {1, 1, 'Q', 0x10, machine::kShiftRight, {}, 0, 0, 0});
         EXPECT_EQ(Receive(fd).op, ConsoleOp::kPollKey);
         Reply(fd, {1, 0, 0, 0, 0, {}, 0, 0, 0});
+        request = Receive(fd);
+        EXPECT_EQ(request.op, ConsoleOp::kWaitKey);
+        EXPECT_EQ(request.a, 1);
+        Reply(fd, {1, 1, 'z', 0x2C, 0, {}, 0, 0, 0});
+        EXPECT_EQ(Receive(fd).op, ConsoleOp::kWaitKey);
+        Reply(fd, {1, 0, 0, 0, 0, {}, 0, 0, 0});  // mouse input is pending
         EXPECT_EQ(Receive(fd).op, ConsoleOp::kQueryMouse);
         Reply(fd, {1, 0, 0, 0, 0, {}, 2, 320, 96});
         request = Receive(fd);
@@ -121,7 +140,9 @@ TEST(HostConsole, EveryCallIsOneRequestAndOneReply) {
         EXPECT_EQ(request.op, ConsoleOp::kSound);
         EXPECT_EQ(request.a, 896);
         Reply(fd, {1, 0, 0, 0, 0, {}, 0, 0, 0});
-        EXPECT_EQ(Receive(fd).op, ConsoleOp::kWaitInput);
+        request = Receive(fd);
+        EXPECT_EQ(request.op, ConsoleOp::kWaitKey);
+        EXPECT_EQ(request.a, 0);
         Reply(fd, {0, 0, 0, 0, 0, {}, 0, 0, 0});
       });
   EXPECT_EQ(status, 1);

@@ -15,16 +15,14 @@
 #include <vector>
 
 #include "project/project_file.h"
+#include "tests/support/host_run.h"
 #include "tests/support/test_directory.h"
 
 namespace menu_test {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;
-  std::string output;  // stdout and stderr
-};
+using RunResult = kestra_test::HostRun;
 
 class MenuFixture {
  public:
@@ -71,28 +69,13 @@ class MenuFixture {
     std::ofstream(ProjectPath(), std::ios::binary) << file;
   }
 
-  // Runs the master menu (or `program` with its arguments) on the project
-  // under the headless host with `script`.
-  RunResult Run(const std::string& script, const std::string& program = "kestra1") const {
+  // Runs the master menu (or `program`: the program and its arguments) on
+  // the project under the headless host with `script`.
+  RunResult Run(const std::string& script, const std::vector<std::string>& program = {"kestra1"}) const {
     WriteText("script.keys", script);
-    const std::string command = "cd " + Quoted(Path("work").string()) + " && " +
-                                Quoted(std::string(KESTRA_PROGRAM_DIR) + "/kestra") +
-                                " --headless --script ../script.keys --snapshots . --config ../kestra.ini" +
-                                " --project 'D:\\JOBS\\PLANT' -- " + program + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[512];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-  }
-
-  static std::string Quoted(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+    std::vector<std::string> more = {"--config", "../kestra.ini", "--project", "D:\\JOBS\\PLANT", "--"};
+    more.insert(more.end(), program.begin(), program.end());
+    return kestra_test::RunKestra(Path("work"), kestra_test::HeadlessScript("../script.keys", ".", more));
   }
 
  private:

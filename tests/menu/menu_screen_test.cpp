@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 #include "common/options_record.h"
@@ -25,12 +26,19 @@ constexpr const char* kExitSuite =
     "end 0\n"
     "expect EXIT KESTRA - SELECTIVE COORDINATION PROGRAM\n";
 
-void ExpectRuns(const MenuFixture& fixture, const std::string& script, const std::string& program = "kestra1") {
+void ExpectRuns(const MenuFixture& fixture, const std::string& script,
+                const std::vector<std::string>& program = {"kestra1"}) {
   const RunResult result = fixture.Run(script, program);
-  EXPECT_EQ(result.status, 0) << result.output << "\nscript:\n" << script;
+  EXPECT_EQ(result.status, 0) << result.Log() << "\nscript:\n" << script;
 }
 
-std::string ProbeWith(const std::string& arguments) { return std::string(CHAIN_PROBE) + " " + arguments; }
+// The chain probe with its arguments ("handover 2").
+std::vector<std::string> ProbeWith(const std::string& arguments) {
+  std::vector<std::string> words = {CHAIN_PROBE};
+  std::istringstream in(arguments);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
 
 project::GeneralProjectRecord ReadGeneral(const MenuFixture& fixture) {
   const std::string file = fixture.ReadText(fixture.ProjectPath());
@@ -154,7 +162,7 @@ TEST(MasterMenuScreen, MissingMenuFormIsReportedAndEnds) {
   MenuFixture fixture;
   std::filesystem::remove(fixture.Path("prog/KESTRA.FRM"));  // nothing to pack into the built-in forms
   const RunResult result = fixture.Run("expect THE MASTER MENU FORM (FORM 0) IS MISSING\nkey Space\nend 1\n");
-  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.status, 0) << result.Log();
 }
 
 TEST(PrintPlotScreen, ListsTheDrawingsAndNotApplicableForTheRest) {
@@ -226,8 +234,8 @@ TEST(PrintPlotScreen, NextActionDecidesWhereTheSelectionLeadsTo) {
   };
   for (const Case& c : cases) {
     MenuFixture fixture;
-    const RunResult result = fixture.Run(c.script, *c.program ? ProbeWith(c.program) : std::string("kestra1"));
-    EXPECT_EQ(result.status, 0) << c.name << "\n" << result.output;
+    const RunResult result = fixture.Run(c.script, *c.program ? ProbeWith(c.program) : std::vector<std::string>{"kestra1"});
+    EXPECT_EQ(result.status, 0) << c.name << "\n" << result.Log();
   }
 }
 

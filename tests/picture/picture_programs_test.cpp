@@ -15,6 +15,7 @@
 #include <string>
 
 #include "picture_fixture.h"
+#include "tests/support/host_run.h"
 
 namespace {
 
@@ -190,16 +191,18 @@ TEST(Viewer, ShowsThePictureUnderTheHeadlessHostUntilAKey) {
   uint8_t dac[256][3];
   WritePicture(directory.path, pixels, dac);
   std::ofstream(directory.path / "view.keys") << "snap shown\nkey Enter\nend 0\n";
-  Outcome outcome = RunCommand("env -u KESTRA_MACHINE_FD sh -c 'cd " + directory.path.string() + " && " +
-                               Program("kestra") + " --headless --script view.keys --snapshots . -- kestrav PIC.PCX'");
-  ASSERT_EQ(outcome.exit_code, 0) << outcome.output;
+  const kestra_test::HostRun viewed = kestra_test::RunKestra(
+      directory.path, kestra_test::HeadlessScript("view.keys", ".", {"--", "kestrav", "PIC.PCX"}),
+      "env -u KESTRA_MACHINE_FD");
+  ASSERT_EQ(viewed.status, 0) << viewed.Log();
   ASSERT_TRUE(std::filesystem::exists(directory.path / "shown.png"));
   // A picture that cannot be shown ends the viewer at once with the result
   // (2, file not found), without waiting for a key.
   std::ofstream(directory.path / "none.keys") << "end 2\n";
-  Outcome missing = RunCommand("env -u KESTRA_MACHINE_FD sh -c 'cd " + directory.path.string() + " && " +
-                               Program("kestra") + " --headless --script none.keys --snapshots . -- kestrav NONE.PCX'");
-  EXPECT_EQ(missing.exit_code, 0) << missing.output;
+  const kestra_test::HostRun missing = kestra_test::RunKestra(
+      directory.path, kestra_test::HeadlessScript("none.keys", ".", {"--", "kestrav", "NONE.PCX"}),
+      "env -u KESTRA_MACHINE_FD");
+  EXPECT_EQ(missing.status, 0) << missing.Log();
   if (!ToolPresent("/usr/bin/python3 -c 'import PIL'")) GTEST_SKIP() << "Pillow is not installed: the snapshot is not compared";
   const std::filesystem::path rgb = directory.path / "shown.rgb";
   Outcome pillow = RunCommand("/usr/bin/python3 -c \"import sys; from PIL import Image; "

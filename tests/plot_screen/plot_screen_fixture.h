@@ -24,6 +24,7 @@
 #include "machine/machine.h"
 #include "menu/chain_block.h"
 #include "project/project_file.h"
+#include "tests/support/host_run.h"
 #include "tests/support/test_directory.h"
 
 namespace plot_screen {
@@ -138,14 +139,12 @@ class ScreenFixture {
     }
     script += "key Esc\nend 0\n";
     std::ofstream(root_.path / "script.keys") << script;
-    const std::string command = "cd " + Quoted(root_.path.string()) + " && " +
-                                Quoted(std::string(KESTRA_PROGRAM_DIR) + "/kestra") +
-                                " --headless --script script.keys --snapshots snaps --config kestra.ini"
-                                " --project 'C:\\PLANT' -- " +
-                                Quoted((root_.path / "prog" / "kestra2").string()) + " > log.txt 2>&1";
-    const int status = std::system(command.c_str());
-    log_ = ReadText(root_.path / "log.txt") + ReadText(root_.path / "snaps" / "failure.txt");
-    if (status != 0) return {};
+    const kestra_test::HostRun run = kestra_test::RunKestra(
+        root_.path, kestra_test::HeadlessScript("script.keys", "snaps",
+                                                {"--config", "kestra.ini", "--project", "C:\\PLANT", "--",
+                                                 (root_.path / "prog" / "kestra2").string()}));
+    log_ = run.Log();
+    if (run.status != 0) return {};
     std::vector<Shot> shots;
     const fs::path artefacts = PLOT_SCREEN_ARTEFACT_DIR;
     std::error_code ignored;
@@ -162,12 +161,6 @@ class ScreenFixture {
   const std::string& log() const { return log_; }
 
  private:
-  static std::string Quoted(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-  }
-
   // FIXTURE.CRV: the engine fixture's device of type t at record 3 + t.
   static void WriteDatabase() {
     curvedb::CreateCurveDatabase("C:\\FIXTURE.CRV");

@@ -19,6 +19,7 @@
 #include "machine/machine.h"
 #include "menu/chain_block.h"
 #include "tests/support/test_directory.h"
+#include "tests/support/fresh_machine.h"
 
 namespace testing_support {
 
@@ -41,15 +42,9 @@ inline void QueueEsc() { QueueCharacter('\x1B'); }
 class MachineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine::ResetMemoryForTesting();
-    machine::LocalClearConsole();
     std::filesystem::create_directories(root_.path / "JOBS");
-    machine::MapDrive('D', root_.path.string());
-    machine::SetCurrentDrive(3);
-    menu::ChainBlock& chain = menu::Chain();
-    chain.LaunchMarker.set("TEST FIRM");
-    chain.ProgramTitle.set("KESTRA");
-    chain.Toolkit.EscapeKeyCode = 27;
+    kestra_test::ResetFreshMachine({{'D', root_.path}}, 'D');
+    menu::Chain().ProgramTitle.set("KESTRA");
   }
   void TearDown() override { machine::LocalClearConsole(); }
 

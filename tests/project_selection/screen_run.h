@@ -20,6 +20,7 @@
 #include "machine/byte_codec.h"
 #include "project/old_project.h"
 #include "project/project_file.h"
+#include "tests/support/host_run.h"
 #include "tests/support/test_directory.h"
 
 namespace screen_support {
@@ -87,14 +88,13 @@ class SuiteRun : public ::testing::Test {
 
   // Runs `kestra` with the script and options; returns its exit status and
   // keeps its output for failure messages.
-  int RunSuite(const std::string& script, const std::string& options) {
-    const std::string command = "cd '" + dir_.path.string() + "' && XDG_CONFIG_HOME='" + dir_.path.string() + "' '" +
-                                KESTRA_PROGRAM_DIR "/kestra' --headless --script '" + KESTRA_SCRIPT_DIR "/" + script +
-                                "' --snapshots '" + dir_.path.string() + "' --drive 'D=" + (dir_.path / "d").string() +
-                                "' " + options + " > '" + (dir_.path / "log.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    log_ = ReadText(dir_.path / "log.txt") + "\n" + ReadText(dir_.path / "failure.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  int RunSuite(const std::string& script, const std::vector<std::string>& options = {}) {
+    std::vector<std::string> more = {"--drive", "D=" + (dir_.path / "d").string()};
+    more.insert(more.end(), options.begin(), options.end());
+    const kestra_test::HostRun run = kestra_test::RunKestra(
+        dir_.path, kestra_test::HeadlessScript(std::filesystem::path(KESTRA_SCRIPT_DIR) / script, dir_.path, more));
+    log_ = run.Log();
+    return run.status;
   }
 
   kestra_test::TestDirectory dir_{"kestra-projscreen"};

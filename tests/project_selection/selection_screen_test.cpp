@@ -26,7 +26,7 @@ std::span<const uint8_t, kProjectRecordLength> RecordOf(const std::vector<uint8_
 class SelectionScreens : public SuiteRun {};
 
 TEST_F(SelectionScreens, ANewProjectIsCreatedWithItsFiveRecords) {
-  ASSERT_EQ(RunSuite("new_project.keys", ""), 0) << log_;
+  ASSERT_EQ(RunSuite("new_project.keys"), 0) << log_;
   const std::vector<uint8_t> image = ReadBytes(D("JOBS/PLANT.KPJ"));
   ASSERT_EQ(image.size(), 5u * kProjectRecordLength);
   const GeneralProjectRecord general = DecodeGeneralProjectRecord(RecordOf(image, 1));
@@ -41,7 +41,7 @@ TEST_F(SelectionScreens, ANewProjectFromATemplateKeepsItsDataWithOneDefaultDrawi
   std::filesystem::create_directories(dir_.path / "prog");
   const std::vector<uint8_t> model = screen_support::ProjectBytes("MODEL DESIGN", "MODEL CLIENT", 3);
   WriteBytes(dir_.path / "prog" / "MODEL.KPJ", model);
-  ASSERT_EQ(RunSuite("template_project.keys", "--drive 'K=" + (dir_.path / "prog").string() + "'"), 0) << log_;
+  ASSERT_EQ(RunSuite("template_project.keys", {"--drive", "K=" + (dir_.path / "prog").string()}), 0) << log_;
   const std::vector<uint8_t> image = ReadBytes(D("JOBS/PLANT.KPJ"));
   ASSERT_EQ(image.size(), 5u * kProjectRecordLength);
   EXPECT_TRUE(std::equal(model.begin(), model.begin() + 4 * kProjectRecordLength, image.begin()));
@@ -52,20 +52,20 @@ TEST_F(SelectionScreens, ANewProjectFromATemplateKeepsItsDataWithOneDefaultDrawi
 }
 
 TEST_F(SelectionScreens, EscAtTheStartAsksTheExitQuestion) {
-  ASSERT_EQ(RunSuite("exit_question.keys", ""), 0) << log_;
+  ASSERT_EQ(RunSuite("exit_question.keys"), 0) << log_;
   EXPECT_TRUE(std::filesystem::is_empty(D("JOBS")));
 }
 
 TEST_F(SelectionScreens, EscWhileChangingProjectReturnsToThePreviousProject) {
   const std::vector<uint8_t> plant = screen_support::ProjectBytes("PLANT", "");
   WriteBytes(D("JOBS/PLANT.KPJ"), plant);
-  ASSERT_EQ(RunSuite("change_project_escape.keys", "--project 'D:\\JOBS\\PLANT' -- kestrap"), 0) << log_;
+  ASSERT_EQ(RunSuite("change_project_escape.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestrap"}), 0) << log_;
   EXPECT_EQ(ReadBytes(D("JOBS/PLANT.KPJ")), plant);
 }
 
 TEST_F(SelectionScreens, APathEndingInAnArrowOpensWithNoPrompt) {
   WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
-  ASSERT_EQ(RunSuite("arrow_path.keys", "--project 'D:\\JOBS\\PLANT>' -- kestrap"), 0) << log_;
+  ASSERT_EQ(RunSuite("arrow_path.keys", {"--project", "D:\\JOBS\\PLANT>", "--", "kestrap"}), 0) << log_;
 }
 
 TEST_F(SelectionScreens, TooLittleFreeSpaceCreatesNoProjectFile) {
@@ -74,7 +74,7 @@ TEST_F(SelectionScreens, TooLittleFreeSpaceCreatesNoProjectFile) {
   if (std::system(("mount -t tmpfs -o size=100k tmpfs '" + small.string() + "' 2>/dev/null").c_str()) != 0) {
     GTEST_SKIP() << "needs root to mount a small tmpfs";
   }
-  const int status = RunSuite("insufficient_space.keys", "--drive 'S=" + small.string() + "'");
+  const int status = RunSuite("insufficient_space.keys", {"--drive", "S=" + small.string()});
   const bool empty = std::filesystem::is_empty(small);
   std::system(("umount '" + small.string() + "'").c_str());
   EXPECT_EQ(status, 0) << log_;
@@ -87,7 +87,7 @@ TEST_F(SelectionScreens, BadInputIsRefusedOrReportedAndChangesNoFile) {
   WriteBytes(D("JOBS/ODD.KPJ"), odd);
   WriteBytes(D("JOBS/NOTOLD.KPJ"), not_old);
   WriteBytes(D("JOBS/OLD.KPJ"), screen_support::OldProjectBytes());
-  ASSERT_EQ(RunSuite("bad_input.keys", ""), 0) << log_;
+  ASSERT_EQ(RunSuite("bad_input.keys"), 0) << log_;
   EXPECT_EQ(ReadBytes(D("JOBS/ODD.KPJ")), odd);
   EXPECT_EQ(ReadBytes(D("JOBS/NOTOLD.KPJ")), not_old);
   // The old project was converted on opening.

@@ -16,6 +16,7 @@
 #include "reports/report_output.h"
 #include "reports/report_run.h"
 #include "tests/support/test_directory.h"
+#include "tests/support/fresh_machine.h"
 
 namespace {
 
@@ -34,15 +35,10 @@ size_t Count(const std::string& text, std::string_view what) {
 class ReportRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine::ResetMemoryForTesting();
-    machine::LocalClearConsole();
-    machine::MapDrive('D', root_.path.string());
-    machine::SetCurrentDrive(3);
+    kestra_test::ResetFreshMachine({{'D', root_.path}}, 'D');
     menu::ChainBlock& chain = menu::Chain();
-    chain.LaunchMarker.set("TEST FIRM");
     chain.ProjectPath.set("D:\\PLANT");
     chain.ProjectFileName.set("D:PLANT");
-    chain.Toolkit.EscapeKeyCode = 27;
     WriteProject();
     reports::ReportRun& run = reports::Run();
     run = reports::ReportRun{};

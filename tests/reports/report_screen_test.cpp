@@ -14,6 +14,7 @@
 
 #include "common/options_record.h"
 #include "project/project_file.h"
+#include "tests/support/host_run.h"
 #include "tests/support/test_directory.h"
 #include "tests/support/test_files.h"
 
@@ -67,16 +68,17 @@ class ReportScreens : public ::testing::Test {
   // Runs kestra3 with the script; the exit status of kestra.
   int RunScript(const std::string& script) {
     std::ofstream(dir_.path / "run.keys") << script;
-    const std::string command =
-        "cd '" + dir_.path.string() + "' && '" KESTRA_PROGRAM_DIR "/kestra' --headless --script '" +
-        (dir_.path / "run.keys").string() + "' --snapshots '" + dir_.path.string() +
-        "' --drive 'D=" + (dir_.path / "data").string() + "' --drive 'K=" + (dir_.path / "programs").string() +
-        "' --project 'D:\\PLANT' -- kestra3 > '" + (dir_.path / "log.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const kestra_test::HostRun run = kestra_test::RunKestra(
+        dir_.path, kestra_test::HeadlessScript(dir_.path / "run.keys", dir_.path,
+                                               {"--drive", "D=" + (dir_.path / "data").string(), "--drive",
+                                                "K=" + (dir_.path / "programs").string(), "--project", "D:\\PLANT",
+                                                "--", "kestra3"}));
+    log_ = run.Log();
+    return run.status;
   }
 
   kestra_test::TestDirectory dir_{"kestra-report-screens"};
+  std::string log_;
 };
 
 TEST_F(ReportScreens, ScreenReportInViewerThenMasterMenu) {
@@ -97,7 +99,7 @@ TEST_F(ReportScreens, ScreenReportInViewerThenMasterMenu) {
       "expect ** FILE 'KESTRA1.EXE' IS MISSING! **\n"
       "key Esc\n"
       "end\n");
-  EXPECT_EQ(status, 0) << ReadText(dir_.path / "log.txt");
+  EXPECT_EQ(status, 0) << log_;
   const std::string report = ReadText(dir_.path / "KESTRA.RPT");
   EXPECT_NE(report.find("\r\nPROJECT NAME:"), std::string::npos);  // no margin on the screen
   EXPECT_EQ(report.back(), '\x0C');
@@ -137,7 +139,7 @@ TEST_F(ReportScreens, NothingPrintedStillGoesToHardcopy) {
       "expect ** FILE 'KESTRA4.EXE' IS MISSING! **\n"
       "key Esc\n"
       "end\n");
-  EXPECT_EQ(status, 0) << ReadText(dir_.path / "log.txt");
+  EXPECT_EQ(status, 0) << log_;
   // The output was opened all the same: the project's name + ".RPT", empty.
   ASSERT_TRUE(std::filesystem::exists(dir_.path / "data" / "PLANT.RPT"));
   EXPECT_EQ(std::filesystem::file_size(dir_.path / "data" / "PLANT.RPT"), 0u);

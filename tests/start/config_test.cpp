@@ -66,11 +66,14 @@ TEST(Configuration, FileSetsEverySection) {
 
 TEST(Configuration, RefusalsNameFileAndLine) {
   struct Case {
-    const char* text;
+    std::string text;
     int line;
     const char* says;
   };
+  const std::string long_value(300, 'A');
   const Case cases[] = {
+      {"[firm]\nline1 = X\nline2 = " + long_value + "\nline3 = Y\n", 3, "longer than"},
+      {"[firm]\nline2 = " + long_value + "\n[nosuch]\n", 2, "longer than"},
       {"[drives]\nC = .\nD = no-such-directory\n", 3, "does not exist"},
       {"[drives]\nDD = .\n", 2, "unknown key"},
       {"[firm]\nline6 = X\n", 2, "unknown key"},

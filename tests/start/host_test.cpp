@@ -1,7 +1,11 @@
 // kestra run headless: keys reach the program one wait at a time, typed-ahead
 // keys are seen by polls, the mouse, snapshots, and the exit statuses of the
 // key-script contract (0 held, 1 a check failed, 2 malformed).
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <random>
 
 #include "machine/machine.h"
 #include "probe_screens.h"
@@ -56,6 +60,56 @@ TEST(HeadlessHost, MouseMovesInMickeysAndClicksPressThenRelease) {
   EXPECT_EQ(run.out, "W1 M0,360,88\nW2 M1,360,88\nW3 M0,360,88\nW4 M0,0,199\nW5 K27/1/0\n");
 }
 
+TEST(HeadlessHost, MouseInputToAWaitForKeysMovesThePointerAndIsDropped) {
+  TestDirectory dir;
+  auto run = RunProbe(dir, "keyonly",
+                      "mouse move 40 -8\n"
+                      "mouse click left\n"
+                      "expect-not W1\n"  // still the first wait: the script went on
+                      "type a\n"
+                      "expect W1 K97/30/0 M0,360,88\n"
+                      "mouse click right\n"
+                      "type m\n"  // from now on the waits read the mouse too
+                      "key Esc\n"
+                      "end 7\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  // The right click came while the second wait read keys only: it is not
+  // reported to the third wait.
+  EXPECT_EQ(run.out, "W1 K97/30/0 M0,360,88\nW2 K109/50/0 M0,360,88\nW3 K27/1/0\n");
+}
+
+// Scripts of keys and mouse actions picked at random, run on the suite from
+// project selection (whose lists read only keys) on: every one ends, with
+// its checks held or the script run out, never a hang.
+TEST(HeadlessHost, RandomKeyAndMouseScriptsAlwaysEnd) {
+  static const char* const kKeys[] = {"Up", "Down", "Left", "Right", "Tab", "S-Tab", "Home", "End", "PgUp", "PgDn"};
+  std::mt19937 random(20261231);
+  for (int script = 0; script < 8; ++script) {
+    std::string text;
+    for (int line = 0; line < 60; ++line) {
+      switch (random() % 4) {
+        case 0:
+          text += fmt::format("mouse move {} {}\n", static_cast<int>(random() % 601) - 300,
+                              static_cast<int>(random() % 601) - 300);
+          break;
+        case 1:
+          text += random() % 2 == 0 ? "mouse click left\n" : "mouse click right\n";
+          break;
+        default:
+          text += fmt::format("key {}\n", kKeys[random() % std::size(kKeys)]);
+          break;
+      }
+    }
+    TestDirectory dir;
+    // A hang would be ended by the time limit (status 124).
+    auto run = start_test::RunKestra(
+        dir, {"--headless", "--script", dir.Write("random.keys", text), "--snapshots", dir.path.string()},
+        "timeout 60");
+    EXPECT_TRUE(run.status == 0 || run.status == 1) << "script " << script << " status " << run.status << "\n"
+                                                     << run.err << text;
+  }
+}
+
 TEST(HeadlessHost, FailedChecksExitOneAndSaveTheScreen) {
   struct Case {
     const char* script;
@@ -68,6 +122,8 @@ TEST(HeadlessHost, FailedChecksExitOneAndSaveTheScreen) {
       {"key Esc\nkey Enter\n", "line 2"},
       {"key Esc\nend 3\n", "exit code 7, not 3"},
       {"end\n", "has not ended"},
+      {"key Esc\nexpect NOT THERE\n", "ended with exit code 7"},
+      {"type q\nexpect NOT THERE\n", "killed by signal 9: exit code 137"},
   };
   for (const Case& c : cases) {
     TestDirectory dir;
@@ -90,6 +146,11 @@ TEST(HeadlessHost, MalformedScriptOrCommandLineExitsTwo) {
 
   run = start_test::RunKestra(dir, {"--headless"});
   EXPECT_EQ(run.status, 2) << run.err;
+  for (const std::string& script : {dir.path.string(), dir / "missing.keys"}) {
+    run = start_test::RunKestra(dir, {"--headless", "--script", script});
+    EXPECT_EQ(run.status, 2) << script;
+    EXPECT_TRUE(Contains(run.err, "cannot read the script")) << script << " -> " << run.err;
+  }
   run = start_test::RunKestra(dir, {"--headless", "--script", dir / "test.keys", "--bogus"});
   EXPECT_EQ(run.status, 2) << run.err;
   run = start_test::RunKestra(dir, {"--headless", "--script", dir / "test.keys", "--"});

@@ -2,31 +2,12 @@
 #include "run_kestra.h"
 
 #include <png.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace start_test {
 
-std::string Quoted(const std::string& word) {
-  std::string result = "'";
-  for (char c : word) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return result + "'";
-}
-
 RunResult RunKestra(const TestDirectory& dir, const std::vector<std::string>& arguments,
                     const std::string& environment) {
-  std::string command = "cd " + Quoted(dir.path.string()) + " && XDG_CONFIG_HOME=" + Quoted(dir / "xdg") +
-                        " " + environment + " " + Quoted(std::string(KESTRA_PROGRAM_DIR) + "/kestra");
-  for (const std::string& argument : arguments) command += " " + Quoted(argument);
-  command += " > " + Quoted(dir / "run.out") + " 2> " + Quoted(dir / "run.err") + " < /dev/null";
-  const int raw = std::system(command.c_str());
-  RunResult result;
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  result.out = dir.Read("run.out");
-  result.err = dir.Read("run.err");
-  return result;
+  return kestra_test::RunKestra(dir.path, arguments, environment);
 }
 
 RunResult RunProbe(const TestDirectory& dir, const std::string& mode, const std::string& script,

@@ -7,14 +7,11 @@
 
 #include "machine/render.h"
 #include "test_directory.h"
+#include "tests/support/host_run.h"
 
 namespace start_test {
 
-struct RunResult {
-  int status = -1;  // exit status, or -1 when it did not exit normally
-  std::string out;
-  std::string err;
-};
+using RunResult = kestra_test::HostRun;
 
 // Runs `environment` (assignments or an `env -u ...` prefix, may be empty)
 // followed by kestra with `arguments`, in dir.
@@ -26,8 +23,7 @@ RunResult RunKestra(const TestDirectory& dir, const std::vector<std::string>& ar
 RunResult RunProbe(const TestDirectory& dir, const std::string& mode, const std::string& script,
                    const std::vector<std::string>& extra_arguments = {});
 
-// Shell-quotes one word.
-std::string Quoted(const std::string& word);
+using kestra_test::ShellQuoted;
 
 // Reads an RGB PNG into a frame; false when it cannot.
 bool ReadPng(const std::string& path, machine::Frame& frame);

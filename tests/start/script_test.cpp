@@ -58,6 +58,11 @@ TEST(ScriptParser, MouseSnapEndAndUnicodeText) {
   EXPECT_EQ(steps[3].code, -1);
   EXPECT_EQ(steps[4].code, 3);
   EXPECT_EQ(steps[5].key.character, 0x82);  // e acute in CP437
+  // The widest motion a command takes.
+  steps = Parse("mouse move -10000 +10000\n");
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].dx, -10000);
+  EXPECT_EQ(steps[0].dy, 10000);
   EXPECT_TRUE(start::IsKeyGiving(StepKind::kMouseClick));
   EXPECT_FALSE(start::IsKeyGiving(StepKind::kAhead));
 }
@@ -80,6 +85,10 @@ TEST(ScriptParser, MalformedScriptsNameTheLine) {
       {"expect \"a\" b\n", 1},
       {"mouse move 1\n", 1},
       {"mouse move a b\n", 1},
+      {"mouse move 2147483647 2147483647\n", 1},
+      {"mouse move 10001 0\n", 1},
+      {"mouse move 0 -10001\n", 1},
+      {"mouse move 99999999999 0\n", 1},
       {"mouse click middle\n", 1},
       {"mouse jump\n", 1},
       {"snap\n", 1},

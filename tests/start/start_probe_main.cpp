@@ -2,12 +2,16 @@
 // "kestra ... -- PATH/start_probe MODE".  Modes:
 //   keys     shows "READY", then after every wait one row "W<n>" followed by
 //            each key taken (" K<character>/<scan>/<shift>") or, with no
-//            key, the mouse (" M<buttons>,<x>,<y>"); Esc ends it with code 7.
+//            key, the mouse (" M<buttons>,<x>,<y>"); Esc ends it with code 7,
+//            "q" kills it.
+//   keyonly  the same with waits for keys only (each row ends with the mouse
+//            state) until the key "m" makes the waits read the mouse too.
 //   pattern  draws a colour pattern and text in graphics mode, waits once.
 //   text     fills the text screen with every character and attribute and a
 //            visible cursor, waits once.
 //   beep     makes two tones, shows "BEEPED", waits once.
 //   block    shows what the start command filled in, waits once.
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -19,21 +23,29 @@
 
 namespace {
 
-int Keys() {
+// Every wait takes one key (and the keys typed ahead after it), or, when
+// the wait reads the mouse, reports mouse input.  A wait for keys only shows
+// the mouse state its dropped input left.  The key "m" makes later waits read
+// the mouse too.
+int Keys(bool reads_mouse) {
   machine::Locate(1, 1);
   machine::Print("READY");
   for (int wait = 1;; ++wait) {
-    machine::WaitForInput();
-    std::string line = fmt::format("W{}", wait);
+    const bool mouse_wait = reads_mouse;
     machine::KeyPress key;
-    bool any = false;
+    const bool got =
+        machine::WaitForKey(key, mouse_wait ? machine::WaitFor::kKeysAndMouse : machine::WaitFor::kKeys);
+    std::string line = fmt::format("W{}", wait);
     bool escape = false;
-    while (machine::PollKey(key)) {
-      any = true;
-      line += fmt::format(" K{}/{}/{}", key.character, key.scan, key.shift_flags);
-      escape = escape || key.character == 27;
+    if (got) {
+      do {
+        line += fmt::format(" K{}/{}/{}", key.character, key.scan, key.shift_flags);
+        escape = escape || key.character == 27;
+        if (key.character == 'q') raise(SIGKILL);
+        reads_mouse = reads_mouse || key.character == 'm';
+      } while (machine::PollKey(key));
     }
-    if (!any) {
+    if (!got || !mouse_wait) {
       machine::MouseStatus mouse = machine::QueryMouse();
       line += fmt::format(" M{},{},{}", mouse.buttons, mouse.x, mouse.y);
     }
@@ -46,7 +58,7 @@ int Keys() {
 }
 
 int WaitOnce() {
-  machine::WaitForInput();
+  machine::WaitForKey();
   return 0;
 }
 
@@ -98,5 +110,6 @@ int main(int argc, char** argv) {
   }
   if (mode == "beep") return Beep();
   if (mode == "block") return Block();
-  return Keys();
+  if (mode == "keyonly") return Keys(false);
+  return Keys(true);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-using start_test::Quoted;
+using start_test::ShellQuoted;
 using start_test::TestDirectory;
 
 bool HaveXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
@@ -19,7 +19,7 @@ bool HaveXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 
 // Runs the probe in a window on a private X server and reads back what the
 // window showed at the probe's first wait.
 bool ShowInWindow(const TestDirectory& dir, const std::string& mode, machine::Frame& shown, std::string& log) {
-  const std::string environment = "SDL_AUDIODRIVER=dummy KESTRA_SDL_DUMP=" + Quoted(dir / "shown.png") +
+  const std::string environment = "SDL_AUDIODRIVER=dummy KESTRA_SDL_DUMP=" + ShellQuoted(dir / "shown.png") +
                                   " xvfb-run -a -s '-screen 0 1024x768x24'";
   auto run = start_test::RunKestra(dir, {"--display", "sdl", "--", START_PROBE, mode}, environment);
   log = run.err;

@@ -21,6 +21,7 @@
 #include "curvedb/curve_file.h"
 #include "machine/byte_codec.h"
 #include "project/project_file.h"
+#include "tests/support/host_run.h"
 #include "tests/support/test_directory.h"
 
 namespace {
@@ -81,14 +82,10 @@ class WholeSuite : public ::testing::TestWithParam<Hardcopy> {
 
   // Runs `kestra` from project selection; returns its exit status.
   int RunSuite() {
-    const fs::path script = Script();
-    const std::string command = "cd '" + dir_.path.string() + "' && XDG_CONFIG_HOME='" + dir_.path.string() + "' '" +
-                                KESTRA_PROGRAM_DIR "/kestra' --headless --config kestra.ini --script '" +
-                                script.string() + "' --snapshots '" + snapshots_.string() + "' > '" +
-                                (dir_.path / "log.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    log_ = ReadText(dir_.path / "log.txt") + "\n" + ReadText(snapshots_ / "failure.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const kestra_test::HostRun run =
+        kestra_test::RunKestra(dir_.path, kestra_test::HeadlessScript(Script(), snapshots_, {"--config", "kestra.ini"}));
+    log_ = run.Log();
+    return run.status;
   }
 
   kestra_test::TestDirectory dir_{"kestra-suite"};
