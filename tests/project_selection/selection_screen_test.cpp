@@ -106,7 +106,7 @@ TEST_F(SelectionScreens, AProjectOpenInAnotherSuiteIsRefusedAndLeftAlone) {
   WriteBytes(D("JOBS/OTHER.KPJ"), screen_support::ProjectBytes("OTHER", ""));
   const int other_suite = open(D("JOBS/PLANT.KPJ").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(flock(other_suite, LOCK_EX | LOCK_NB), 0);
-  const int status = RunSuite("project_in_use.keys", "");
+  const int status = RunSuite("project_in_use.keys");
   close(other_suite);
   ASSERT_EQ(status, 0) << log_;
   EXPECT_EQ(ReadBytes(D("JOBS/PLANT.KPJ")), plant);
