@@ -2,7 +2,8 @@
 // current directories through the machine layer's DOS find-first/next, lists
 // what it finds in "FILES.TMP", turns that list into a help file with one
 // pick entry per file (characters 176 and 240 bracket the base name) and
-// lets the user pick one in the help viewer.
+// lets the user pick one in the help viewer.  Both files are written whole
+// or not at all: a failure (disk full) is reported and nothing is chosen.
 #include "common/chooser.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "common/prompts.h"
 #include "common/utility.h"
 #include "machine/machine.h"
+#include "machine/text.h"
 #include "menu/chain_block.h"
 
 namespace common {
@@ -37,13 +39,28 @@ std::string OnProjectDrive(std::string_view name) {
   return std::string(1, drive[0]) + ":" + std::string(name);
 }
 
-void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
-  machine::Channel channel = machine::OpenChannel(path, machine::ChannelMode::kCreate);
-  for (const std::string& line : lines) machine::WriteChannel(channel, line + "\r\n");
-  machine::CloseChannel(channel);
+// The message for a list file that could not be written; "" for the caller
+// to return.
+std::string ListFileFailure(std::string_view name, int error) {
+  ShowInputError("'" + std::string(name) + "' COULD NOT BE WRITTEN: " + machine::UpperText(machine::RunTimeErrorText(error)));
+  return "";
 }
 
 }  // namespace
+
+int ReplaceTextFile(std::string_view dos_path, const std::vector<std::string>& lines) {
+  return machine::ReplaceFileWhole(dos_path, [&](const std::string& temporary) {
+    machine::Channel channel;
+    int error = machine::TryOpenChannel(temporary, machine::ChannelMode::kCreate, channel);
+    if (error != 0) return error;
+    for (size_t i = 0; error == 0 && i < lines.size(); ++i) {
+      const std::string line = lines[i] + "\r\n";
+      error = machine::TryWriteChannel(channel, std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
+    }
+    const int closed = machine::TryCloseChannel(channel);
+    return error != 0 ? error : closed;
+  });
+}
 
 std::vector<std::string> ChooserDirectories() {
   const menu::ChainBlock& chain = menu::Chain();
@@ -95,7 +112,7 @@ std::string ChooseCurveDatabaseFile(std::string_view caption, std::string_view e
   const std::string temporary = OnProjectDrive(kTemporaryListName);
   std::vector<std::string> listed;
   for (const std::string& name : names) listed.push_back(name + "." + machine::UpperText(std::string(extension)));
-  WriteLines(temporary, listed);
+  if (int error = ReplaceTextFile(temporary, listed)) return ListFileFailure(kTemporaryListName, error);
 
   // The help file: a title, a blank line, one pick entry per file, the end marker.
   std::vector<std::string> help = {PadToWidth("  " + std::string(caption), kHelpLineWidth),
@@ -111,7 +128,10 @@ std::string ChooseCurveDatabaseFile(std::string_view caption, std::string_view e
   }
   help.push_back(std::string(69, ' ') + "QXT   1");
   const std::string help_path = OnProjectDrive(list_file);
-  WriteLines(help_path, help);
+  if (int error = ReplaceTextFile(help_path, help)) {
+    DeleteDiskFile(temporary);
+    return ListFileFailure(list_file, error);
+  }
   const std::string pick = ShowHelpTopic(help_path, 1);
   DeleteDiskFile(temporary);
   if (!pick.empty()) t.KeyCode = 0;

@@ -27,4 +27,9 @@ std::string ChooseFileForField(std::string_view extension);
 // curve database is created and where the slot readers look first).
 std::vector<std::string> ChooserDirectories();
 
+// Writes `lines`, each ended by CR LF, as the whole new contents of the text
+// file (a help or list file), replacing it in one step: 0, or the run-time
+// error number with the file as it was.
+int ReplaceTextFile(std::string_view dos_path, const std::vector<std::string>& lines);
+
 }  // namespace common

@@ -71,17 +71,7 @@ void WriteDatabaseHelpFile() {
   const std::string name = m.CurrentDatabaseName + ".HLP";
   common::PrintCentred(4, kMessageRow, "PLEASE WAIT WHILE HELP FILE '" + name + "' IS UPDATED.");
   const std::string path = HelpFilePath(m.database_path);
-  const std::vector<std::string> lines = DatabaseHelpLines(m.database);
-  const int error = machine::ReplaceFileWhole(path, [&](const std::string& temporary) {
-    machine::Channel channel;
-    int failure = machine::TryOpenChannel(temporary, machine::ChannelMode::kCreate, channel);
-    for (size_t i = 0; failure == 0 && i < lines.size(); ++i) {
-      const std::string line = lines[i] + "\r\n";
-      failure = machine::TryWriteChannel(channel, std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
-    }
-    const int closed = channel.fd >= 0 ? machine::TryCloseChannel(channel) : 0;
-    return failure != 0 ? failure : closed;
-  });
+  const int error = common::ReplaceTextFile(path, DatabaseHelpLines(m.database));
   m.HelpFileStale = false;
   common::ClearScreenLine(kMessageRow);
   if (error == 0) return;

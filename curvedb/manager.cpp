@@ -319,10 +319,11 @@ void RunCurveDatabaseManager() {
       default: break;
     }
   }
+  // The database's own files are settled first, whatever the options file meets.
+  LeaveOpenDatabase();
   common::OptionsRecord options{};
   common::ReadOptionsRecord(options);
   common::WriteOptionsRecord(options);
-  LeaveOpenDatabase();
 }
 
 void StartCurveDatabaseProgram() {

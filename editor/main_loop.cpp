@@ -217,6 +217,19 @@ bool EditSlotFields(int field, bool draw_panel) {
   machine::HandOverTo(path);
 }
 
+// A project file that cannot be worked on is refused before anything is
+// written to it, and the user goes back to the master menu.
+[[noreturn]] void RefuseProject(project::ProjectOpening opening) {
+  const menu::ChainBlock& chain = menu::Chain();
+  common::ResetScreenColours();
+  common::Beep();
+  common::PrintCentred(2, 12, project::ProjectRefusal(opening, chain.ProjectFileName.str() + ".KPJ") +
+                                  ".  PRESS ANY KEY: ");
+  common::GetKey();
+  common::ResetScreenColours();
+  HandOverToMasterMenu();
+}
+
 [[noreturn]] void PrintPlotExit() {
   menu::ChainBlock& chain = menu::Chain();
   SaveDrawingRecord();
@@ -394,7 +407,8 @@ void RunEditor() {
   common::InstallFileChooser(common::ChooseFileForField);
 
   const std::string project_path = common::LocateMissingFile(chain.ProjectPath.str() + ".KPJ", 0);
-  state.project = machine::OpenRecordFile(project_path, project::kProjectRecordLength);
+  const project::ProjectOpening opening = project::OpenProjectForWork(project_path, state.project);
+  if (opening != project::ProjectOpening::kOpened) RefuseProject(opening);
   std::array<uint8_t, project::kProjectRecordLength> bytes{};
   machine::ReadRecord(state.project, 1, bytes);
   state.general = project::DecodeGeneralProjectRecord(bytes);

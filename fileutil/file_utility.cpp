@@ -1,6 +1,8 @@
 // The project file utility: main loop, list, help screen, the action prompt
 // and the delete, copy and rename operations with their prompts and
-// refusals.  Messages of the operations stand on rows 20-22.
+// refusals.  Messages of the operations stand on row 20, the last row inside
+// the frame, and on row 22 below it; row 21 is the frame's bottom border and
+// is never written.
 #include "fileutil/file_utility.h"
 
 #include <algorithm>
@@ -21,7 +23,9 @@ namespace {
 using project::PrintAt;
 
 constexpr int kMessageRow = 20;
+constexpr int kPromptRow = 22;  // below the frame, whose bottom border is row 21
 constexpr int kMessageColumn = 4;
+constexpr int kFrameLastColumn = 79;  // inside the frame's right side
 constexpr int kNameLength = 8;
 constexpr int kActionLetterColumn = 67;
 
@@ -44,21 +48,28 @@ std::string ProjectFilePath(const std::string& directory, const std::string& nam
   return directory + name + std::string(project::kProjectExtension);
 }
 
+// Text on a message row, cut before the frame's right side.
+void ShowText(int colour_index, int row, int column, std::string_view text) {
+  PrintAt(colour_index, row, column, text.substr(0, static_cast<size_t>(std::max(0, kFrameLastColumn - column + 1))));
+}
+
+// Blanks the message row inside the frame and the prompt row below it.
 void ClearMessageRows() {
-  for (int row = kMessageRow; row <= kMessageRow + 2; ++row) common::ClearScreenLine(row);
+  PrintAt(0, kMessageRow, 2, std::string(kFrameLastColumn - 1, ' '));
+  common::ClearScreenLine(kPromptRow);
 }
 
 // The end of every operation: its message and a key.
 void ShowOutcome(std::string_view message) {
   ClearMessageRows();
-  PrintAt(2, kMessageRow, kMessageColumn, std::string(message) + ".  PRESS ANY KEY: ");
+  ShowText(2, kMessageRow, kMessageColumn, std::string(message) + ".  PRESS ANY KEY: ");
   project::ReadKeyUpper();
   ClearMessageRows();
 }
 
 void ShowWorking(std::string_view text) {
-  common::ClearScreenLine(kMessageRow + 2);
-  PrintAt(4, kMessageRow + 2, kMessageColumn, text);
+  common::ClearScreenLine(kPromptRow);
+  PrintAt(4, kPromptRow, kMessageColumn, text);
 }
 
 // The host file a DOS path names ("" when it cannot be resolved).
@@ -130,7 +141,7 @@ std::string EnterNewFileName() {
   for (;;) {
     ClearMessageRows();
     PrintAt(1, kMessageRow, kMessageColumn, kPrompt);
-    PrintAt(3, kMessageRow + 2, kMessageColumn, "PRESS Esc TO EXIT");
+    PrintAt(3, kPromptRow, kMessageColumn, "PRESS Esc TO EXIT");
     const project::LineEntry entry =
         project::ReadLineEntry(kMessageRow, kMessageColumn + static_cast<int>(kPrompt.size()), kNameLength,
                                project::CharacterRule::kFileName);
@@ -144,10 +155,12 @@ std::string EnterDriveDirectory(std::string_view prompt, std::string_view escape
   for (;;) {
     ClearMessageRows();
     PrintAt(1, kMessageRow, kMessageColumn, prompt);
-    PrintAt(3, kMessageRow + 2, kMessageColumn, escape_text);
+    PrintAt(3, kPromptRow, kMessageColumn, escape_text);
     const int column = kMessageColumn + static_cast<int>(prompt.size()) + 1;
-    const project::LineEntry entry = project::ReadLineEntry(
-        kMessageRow, column, std::min(project::kMaxPathLength, 80 - column), project::CharacterRule::kDriveDirectory);
+    // The entry and the blank after it end inside the frame.
+    const project::LineEntry entry =
+        project::ReadLineEntry(kMessageRow, column, std::min(project::kMaxPathLength, kFrameLastColumn - column),
+                               project::CharacterRule::kDriveDirectory);
     if (entry.key == common::kKeyEsc) return std::string(project::kEntryEscape);
     if (entry.text.empty()) return "";
     std::string text = entry.text;
@@ -156,7 +169,7 @@ std::string EnterDriveDirectory(std::string_view prompt, std::string_view escape
     std::string path = project::CompletePath(text);
     if (!with_file_name && path.back() != '\\') path += '\\';
     ClearMessageRows();
-    if (project::PathCheckPassed(path, kMessageRow, kMessageColumn)) return path;
+    if (project::PathCheckPassed(path, kMessageRow, kMessageColumn, kPromptRow)) return path;
   }
 }
 
@@ -177,6 +190,7 @@ ListOutcome ListProjectFiles(const std::string& list_path) {
   options.prompt_column = kMessageColumn;
   options.prompt = "PRESS Enter TO SELECT FILE, F10 FOR HELP, OR Esc TO EXIT";
   options.paged_prompt = "PRESS Esc TO ABORT, F9 TO CHANGE DRIVE, OR SELECT FILE AND PRESS Enter:";
+  options.empty_prompt = "PRESS Enter OR F9 TO CHANGE DRIVE, F10 FOR HELP, OR Esc TO EXIT";
   // The current project's entry is coloured when this is its directory.
   const std::string directory = project::DirectoryOf(list_path);
   const std::string file_name = chain.ProjectFileName.str();
@@ -200,7 +214,7 @@ ListOutcome ListProjectFiles(const std::string& list_path) {
 bool ChooseFileAction(const std::string& directory, const std::string& name) {
   common::FlushKeyboard();
   ClearMessageRows();
-  PrintAt(3, kMessageRow + 2, kMessageColumn, "PRESS Esc TO EXIT");
+  PrintAt(3, kPromptRow, kMessageColumn, "PRESS Esc TO EXIT");
   PrintAt(1, kMessageRow, kMessageColumn, "ENTER D TO DELETE; C TO COPY; R TO RENAME SELECTED FILE: ");
   int letter = 0;
   for (;;) {
@@ -210,7 +224,7 @@ bool ChooseFileAction(const std::string& directory, const std::string& name) {
     if (key == 'D' || key == 'C' || key == 'R') letter = key;
     else if (key == common::kKeyBackspace) letter = 0;
     else if (key == common::kKeyEsc) {
-      common::ClearScreenLine(kMessageRow);
+      ClearMessageRows();
       return false;
     } else if (key == common::kKeyEnter && letter != 0) {
       if (letter == 'C') return true;
@@ -306,8 +320,8 @@ void CopyProjectFile(const std::string& directory, const std::string& name) {
   } else if (common::FileExists(target_file) != 0) {
     ClearMessageRows();
     PrintAt(2, kMessageRow, kMessageColumn, "FILE ALREADY EXISTS:");
-    PrintAt(3, kMessageRow, kMessageColumn + 21, target_file);
-    answer = project::PromptKey(1, kMessageRow + 1, kMessageColumn, "DO YOU WANT TO WRITE OVER IT (Y/N)? ", true);
+    ShowText(3, kMessageRow, kMessageColumn + 21, target_file);
+    answer = project::PromptKey(1, kPromptRow, kMessageColumn, "DO YOU WANT TO WRITE OVER IT (Y/N)? ", true);
   }
   if (answer == 'N') {
     ShowOutcome("COPY OPERATION ABORTED");

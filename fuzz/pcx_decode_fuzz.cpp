@@ -1,7 +1,7 @@
 // Fuzz target: the PCX reader on any bytes, drawing into the video memory of
 // display type 18.  Each input is read as a whole file, and once more padded
-// with zeros to past the trailer position, so that short inputs reach the
-// decoder too.  The reader must stay inside its buffers (the sanitizers
+// with zeros to past the trailer position and marked as PCX in its first
+// three bytes, so that short inputs and any header reach the decoder too.  The reader must stay inside its buffers (the sanitizers
 // watch) and inside the pixel array: the memory behind it must stay as it was.
 #include <algorithm>
 #include <cstdint>
@@ -35,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckScreen();
   std::vector<uint8_t> padded(data, data + size);
   padded.resize(std::max<size_t>(size, picture::kPcxHeaderBytes + picture::kPcxTrailerBytes), 0);
+  padded[0] = 0x0A;  // manufacturer, version 5, run-length encoding
+  padded[1] = 5;
+  padded[2] = 1;
   picture::ShowPcxBytes(padded);
   CheckScreen();
   return 0;

@@ -26,6 +26,7 @@
 #include "machine/files.h"
 #include "machine/files_internal.h"
 #include "machine/memory.h"
+#include "machine/syscalls.h"
 
 namespace machine {
 namespace {
@@ -113,7 +114,7 @@ bool InsideRoot(const std::string& real_path, const std::string& real_root) {
 // Names in a host directory, sorted so that lookups and searches repeat.
 std::vector<std::string> DirectoryEntries(const std::string& host_directory) {
   std::vector<std::string> names;
-  DIR* directory = opendir(host_directory.c_str());
+  DIR* directory = Syscalls().opendir(host_directory.c_str());
   if (directory == nullptr) return names;
   while (dirent* entry = readdir(directory)) {
     std::string name = entry->d_name;
@@ -326,7 +327,7 @@ int MakeDirectory(std::string_view dos_path) {
   HostPath path = ResolveDosPath(dos_path);
   if (path.error != kDosOk) return path.error;
   if (path.exists) return kDosAccessDenied;
-  if (mkdir(path.path.c_str(), 0777) != 0) return DosErrorFromErrno(errno);
+  if (Syscalls().mkdir(path.path.c_str(), 0777) != 0) return DosErrorFromErrno(errno);
   return kDosOk;
 }
 
@@ -398,7 +399,7 @@ bool DriveReady(int drive_number) {
 int64_t FreeBytes(int drive_number) {
   if (!DriveReady(drive_number)) return -1;
   struct statvfs info;
-  if (statvfs(RootOf(DriveIndexFromNumber(drive_number)).c_str(), &info) != 0) return -1;
+  if (Syscalls().statvfs(RootOf(DriveIndexFromNumber(drive_number)).c_str(), &info) != 0) return -1;
   const unsigned long long free_bytes =
       static_cast<unsigned long long>(info.f_bavail) * static_cast<unsigned long long>(info.f_frsize);
   return static_cast<int64_t>(std::min<unsigned long long>(free_bytes, 2147483647ULL));

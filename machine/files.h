@@ -5,7 +5,8 @@
 // success) for callers that handle a failure themselves.
 //
 // Every host file operation goes through one table of function pointers
-// (FileSyscalls) so that tests can inject a full disk or an I/O error.
+// (FileSyscalls, syscalls.h) so that tests can inject a full disk or an I/O
+// error.
 //
 // A write never leaves a file torn: a record write that fails is undone (the
 // file is cut back to its old length and the old bytes put back), and a file
@@ -21,21 +22,6 @@
 #include <sys/types.h>
 
 namespace machine {
-
-struct FileSyscalls {
-  int (*open)(const char* path, int flags, mode_t mode);
-  ssize_t (*pread)(int fd, void* buffer, size_t count, off_t offset);
-  ssize_t (*pwrite)(int fd, const void* buffer, size_t count, off_t offset);
-  ssize_t (*write)(int fd, const void* buffer, size_t count);
-  int (*close)(int fd);
-  int (*fsync)(int fd);
-  off_t (*lseek)(int fd, off_t offset, int whence);
-  int (*ftruncate)(int fd, off_t length);
-  int (*rename)(const char* from, const char* to);
-  int (*unlink)(const char* path);
-};
-// The table in use; tests may replace entries and must restore them.
-FileSyscalls& Syscalls();
 
 // Random file: OPEN name FOR RANDOM AS #n LEN = record_length.  Opening
 // creates a missing file (as BASIC does); records are numbered from 1.  A
@@ -61,6 +47,14 @@ void WriteRecord(const RecordFile& file, int32_t number, std::span<const uint8_t
 int TryWriteRecord(const RecordFile& file, int32_t number, std::span<const uint8_t> record);
 int64_t FileLength(const RecordFile& file);
 void CloseRecordFile(RecordFile& file);
+// Byte access to a record file (BINARY access, for streams such as a
+// picture).  A write is one DOS write of `bytes` at `offset`: 0, or the
+// run-time error number, 61 (Disk Full) also when the disk stored fewer
+// bytes than asked, as DOS reports a full disk.  A read gets up to
+// bytes.size() bytes: the count read (fewer at the end of the file), or -1
+// on an error.
+int TryWriteBytesAt(const RecordFile& file, int64_t offset, std::span<const uint8_t> bytes);
+int64_t ReadBytesAt(const RecordFile& file, int64_t offset, std::span<uint8_t> bytes);
 
 // Sequential text input: lines end at CR LF, LF or CR; a Ctrl+Z ends the file.
 struct TextInput {

@@ -30,6 +30,7 @@
 #include "machine/files.h"
 #include "machine/files_internal.h"
 #include "machine/memory.h"
+#include "machine/syscalls.h"
 
 namespace machine {
 namespace {

@@ -18,14 +18,15 @@
 #include "machine/errors.h"
 #include "machine/files.h"
 #include "machine/files_internal.h"
+#include "machine/syscalls.h"
 
 namespace machine {
 namespace {
 
 int OpenHost(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
-FileSyscalls syscalls = {OpenHost, ::pread,     ::pwrite, ::write,  ::close,
-                         ::fsync,  ::lseek,    ::ftruncate, ::rename, ::unlink};
+FileSyscalls syscalls = {OpenHost,   ::pread,  ::pwrite, ::write, ::close,   ::fsync,  ::lseek,
+                         ::ftruncate, ::rename, ::unlink, ::mkdir, ::opendir, ::statvfs};
 
 }  // namespace
 
@@ -207,6 +208,23 @@ int64_t FileLength(const RecordFile& file) {
   off_t end = Syscalls().lseek(file.fd, 0, SEEK_END);
   if (end < 0) RaiseRunTimeError(RunTimeErrorFromErrno(errno));
   return end;
+}
+
+int TryWriteBytesAt(const RecordFile& file, int64_t offset, std::span<const uint8_t> bytes) {
+  if (file.fd < 0) return kBadFileNameOrNumber;
+  if (file.read_only) return kPermissionDenied;
+  ssize_t wrote = -1;
+  do {
+    wrote = Syscalls().pwrite(file.fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+  } while (wrote < 0 && errno == EINTR);
+  if (wrote < 0) return RunTimeErrorFromErrno(errno);
+  return static_cast<size_t>(wrote) == bytes.size() ? 0 : kDiskFull;
+}
+
+int64_t ReadBytesAt(const RecordFile& file, int64_t offset, std::span<uint8_t> bytes) {
+  size_t done = 0;
+  if (file.fd < 0 || ReadAt(file.fd, bytes, static_cast<off_t>(offset), done) != 0) return -1;
+  return static_cast<int64_t>(done);
 }
 
 void CloseRecordFile(RecordFile& file) {

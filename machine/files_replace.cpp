@@ -14,6 +14,7 @@
 #include "machine/errors.h"
 #include "machine/files.h"
 #include "machine/files_internal.h"
+#include "machine/syscalls.h"
 
 namespace machine {
 namespace {

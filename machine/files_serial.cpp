@@ -17,6 +17,7 @@
 #include "machine/files.h"
 #include "machine/files_internal.h"
 #include "machine/text.h"
+#include "machine/syscalls.h"
 
 namespace machine {
 namespace {

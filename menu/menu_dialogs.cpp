@@ -47,17 +47,10 @@ bool OpenProjectFile(machine::RecordFile& file) {
     return false;
   }
   const std::string path = common::LocateMissingFile(project_path + ".KPJ", 0);
-  if (machine::TryOpenExistingRecordFile(path, project::kProjectRecordLength, file) != 0) {
-    ShowRowMessage("PROJECT FILE '" + ProjectFileLabel() + "' CANNOT BE OPENED" + std::string(kPressAnyKey));
-    return false;
-  }
-  const int64_t length = machine::FileLength(file);
-  if (length % project::kProjectRecordLength != 0 || length < 4 * project::kProjectRecordLength) {
-    machine::CloseRecordFile(file);
-    ShowRowMessage("PROJECT FILE '" + ProjectFileLabel() + "' IS DAMAGED" + std::string(kPressAnyKey));
-    return false;
-  }
-  return true;
+  const project::ProjectOpening opening = project::OpenProjectForWork(path, file);
+  if (opening == project::ProjectOpening::kOpened) return true;
+  ShowRowMessage(project::ProjectRefusal(opening, ProjectFileLabel()) + std::string(kPressAnyKey));
+  return false;
 }
 
 void ShowListMark(int field, bool marked, char open, char close) {

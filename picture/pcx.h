@@ -127,11 +127,18 @@ constexpr int16_t kPcxReadFailed = -1;
 constexpr int16_t kPcxNoLineBuffer = -2;
 constexpr int16_t kPcxTrailerOutOfReach = -4;
 constexpr int16_t kPcxTrailerUnreadable = -5;
+constexpr int16_t kPcxNotAPicture = -6;  // shorter than a header, or a header that is not PCX
+
+// True when a header is a PCX header: manufacturer 0Ah, a ZSoft version (0,
+// 2, 3, 4 or 5) and run-length encoding.
+bool IsPcxHeader(const PcxHeader& header);
 
 // Reads a picture file (a DOS path) and draws it on the screen of the current
-// display type: the 256-colour trailer and the header palette go to the DAC
-// and palette registers, the scan lines to the screen, cut at its last row and
-// stopped where the data ends.
+// display type: the 256-colour trailer (in a file of at least 769 bytes) and
+// the header palette go to the DAC and palette registers, the scan lines to
+// the screen, cut at its last row and stopped where the data ends.  A file
+// that is not a PCX picture is refused with kPcxNotAPicture before anything
+// is set.
 int16_t ShowPcxFile(std::string_view file_name);
 // The same reader over a picture held in memory (the whole file's bytes).
 int16_t ShowPcxBytes(std::span<const uint8_t> file_bytes);

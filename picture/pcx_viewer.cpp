@@ -37,10 +37,11 @@ int64_t ReadSource(const Source& source, int64_t offset, uint8_t* out, size_t co
 }
 
 // The 256-colour trailer, when the byte 769 bytes before the end is 0Ch,
-// loaded into DAC registers 0-255 (8-bit components to the DAC's 6 bits).
+// loaded into DAC registers 0-255 (8-bit components to the DAC's 6 bits).  A
+// file too short to hold a trailer has none.
 int16_t LoadTrailer(const Source& source, int64_t length) {
   int64_t position = length - kPcxTrailerBytes;
-  if (position < 0) return kPcxTrailerOutOfReach;
+  if (position < 0) return 0;
   uint8_t marker = 0;
   if (ReadSource(source, position, &marker, 1) != 1) return kPcxTrailerUnreadable;
   if (marker != 0x0C) return 0;
@@ -152,23 +153,33 @@ void CopyPlanarLine(const PcxHeader& header, const uint8_t* line, int row) {
   int pixels_per_byte = (bits == 1 || bits == 2 || bits == 4 || bits == 8) ? 8 / bits : 0;
   if (pixels_per_byte == 0) return;
   int screen_bytes = std::min(display.width, machine::kGraphicsWidth) / 8;
-  int count = std::min({width / pixels_per_byte, static_cast<int>(header.bytes_per_line), screen_bytes});
+  // A width that is not a whole number of bytes still needs its last,
+  // partly filled byte.
+  const int needed = (width + pixels_per_byte - 1) / pixels_per_byte;
+  int count = std::min({needed, static_cast<int>(header.bytes_per_line), screen_bytes});
+  // Pixels of the last byte inside the picture; the padding bits beyond its
+  // width leave the screen as it was.
+  const int tail = (count == needed && bits == 1 && width % 8 != 0) ? width % 8 : 8;
+  const uint64_t tail_inside = tail < 8 ? (uint64_t{1} << (8 * tail)) - 1 : ~uint64_t{0};
   int planes = std::min(static_cast<int>(header.planes), 4);
   const size_t stride = header.bytes_per_line;
   uint8_t* pixels = &machine::Memory().video.pixels[row * machine::kGraphicsWidth];
+  auto store = [&](int i, uint64_t value) {
+    uint8_t* at = pixels + i * 8;
+    if (i == count - 1 && tail < 8) value = (LoadEight(at) & ~tail_inside) | (value & tail_inside);
+    StoreEight(at, value);
+  };
   if (planes == 4) {
     // Every plane written: the pixels' colours are wholly the line's.
     for (int i = 0; i < count; ++i)
-      StoreEight(pixels + i * 8, kSpread.entries[line[i]] | kSpread.entries[line[stride + i]] << 1 |
-                                     kSpread.entries[line[2 * stride + i]] << 2 |
-                                     kSpread.entries[line[3 * stride + i]] << 3);
+      store(i, kSpread.entries[line[i]] | kSpread.entries[line[stride + i]] << 1 |
+                   kSpread.entries[line[2 * stride + i]] << 2 | kSpread.entries[line[3 * stride + i]] << 3);
     return;
   }
   for (int p = 0; p < planes; ++p) {
     const uint8_t* plane = line + p * stride;
     const uint64_t keep = ~(0x0101010101010101ULL << p);
-    for (int i = 0; i < count; ++i)
-      StoreEight(pixels + i * 8, (LoadEight(pixels + i * 8) & keep) | (kSpread.entries[plane[i]] << p));
+    for (int i = 0; i < count; ++i) store(i, (LoadEight(pixels + i * 8) & keep) | (kSpread.entries[plane[i]] << p));
   }
 }
 
@@ -231,11 +242,15 @@ void DecodeLines(const PcxHeader& header, DataReader& reader, uint8_t* line, siz
 
 int16_t ShowPicture(const Source& source) {
   const int64_t length = SourceLength(source);
-  if (int16_t result = LoadTrailer(source, length); result != 0) return result;
-
+  // The header is read first, so that a file that is not a picture changes
+  // neither the DAC nor the screen.
   uint8_t header_bytes[kPcxHeaderBytes];
-  if (ReadSource(source, 0, header_bytes, kPcxHeaderBytes) != kPcxHeaderBytes) return kPcxReadFailed;
+  const int64_t got_header = ReadSource(source, 0, header_bytes, kPcxHeaderBytes);
+  if (got_header < 0) return kPcxReadFailed;
+  if (got_header < kPcxHeaderBytes) return length < kPcxHeaderBytes ? kPcxNotAPicture : kPcxReadFailed;
   const PcxHeader header = DecodePcxHeader(header_bytes);
+  if (!IsPcxHeader(header)) return kPcxNotAPicture;
+  if (int16_t result = LoadTrailer(source, length); result != 0) return result;
 
   const size_t line_size = static_cast<size_t>(header.planes) * header.bytes_per_line;
   auto* line = static_cast<uint8_t*>(PcxAllocate(line_size));
@@ -281,6 +296,11 @@ int16_t ShowPicture(const Source& source) {
 }
 
 }  // namespace
+
+bool IsPcxHeader(const PcxHeader& header) {
+  const bool zsoft_version = header.version == 0 || (header.version >= 2 && header.version <= 5);
+  return header.manufacturer == 0x0A && zsoft_version && header.encoding == 1;
+}
 
 int16_t ShowPcxFile(std::string_view file_name) {
   PictureFile file;

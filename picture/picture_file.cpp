@@ -1,8 +1,6 @@
 // Files of the picture programs, on the machine's record files (opened with a
-// record length of 1: the position is ours) and its system call table.
+// record length of 1: the position is ours) and their byte access.
 #include "picture/picture_file.h"
-
-#include <cerrno>
 
 #include "machine/machine.h"
 
@@ -37,19 +35,15 @@ int OpenPictureFile(std::string_view dos_path, PictureFile& picture) {
 int64_t PictureFileLength(const PictureFile& picture) { return machine::FileLength(picture.file); }
 
 int WritePictureBytes(PictureFile& picture, const uint8_t* bytes, size_t count) {
-  ssize_t written = machine::Syscalls().pwrite(picture.file.fd, bytes, count, picture.write_offset);
-  if (written < 0) {
-    int error = errno;
-    if (error == ENOSPC || error == EDQUOT || error == EFBIG) return -4;
-    return machine::DosErrorFromErrno(error);
-  }
-  picture.write_offset += written;
-  return static_cast<size_t>(written) == count ? 0 : -4;
+  const int failure = machine::TryWriteBytesAt(picture.file, picture.write_offset, std::span(bytes, count));
+  if (failure == machine::kDiskFull) return -4;
+  if (failure != 0) return machine::kDosAccessDenied;
+  picture.write_offset += static_cast<int64_t>(count);
+  return 0;
 }
 
 int64_t ReadPictureBytes(const PictureFile& picture, int64_t offset, uint8_t* bytes, size_t count) {
-  ssize_t got = machine::Syscalls().pread(picture.file.fd, bytes, count, offset);
-  return got < 0 ? -1 : got;
+  return machine::ReadBytesAt(picture.file, offset, std::span(bytes, count));
 }
 
 void ClosePictureFile(PictureFile& picture) {

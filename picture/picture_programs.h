@@ -16,7 +16,9 @@ int PcxCaptureMain(int argc, char** argv);
 // KESTRAV FILE: shows the picture, waits for a key and returns to text mode.
 // Without an argument it prints the start message and returns 1.  Started
 // without a console host, it restarts itself under one.  The exit code is the
-// low eight bits of ShowPcxFile's result (0 shown).
+// low eight bits of ShowPcxFile's result (0 shown).  A picture that cannot
+// be shown is named with the reason in one line on the text screen ("CANNOT
+// SHOW NONE.PCX: FILE NOT FOUND") and on the standard error.
 int PcxViewMain(int argc, char** argv);
 
 }  // namespace picture

@@ -168,9 +168,9 @@ char PromptKey(int colour_index, int row, int column, std::string_view question,
   }
 }
 
-void ShowMessageAndWait(int row, int column, std::string_view message) {
+void ShowMessageAndWait(int row, int column, std::string_view message, int key_row) {
   PrintAt(2, row, column, message);
-  PrintAt(1, row + 1, column, "PRESS ANY KEY TO CONTINUE:");
+  PrintAt(1, key_row != 0 ? key_row : row + 1, column, "PRESS ANY KEY TO CONTINUE:");
   ReadKeyUpper();
 }
 
@@ -247,17 +247,25 @@ int CheckPathDirectory(std::string_view path) {
   return 0;
 }
 
-bool PathCheckPassed(std::string_view path, int row, int column) {
+bool PathCheckPassed(std::string_view path, int row, int column, int key_row) {
   const int check = CheckPathDirectory(path);
   if (check == 0) return true;
   Beep();
   if (check == 1) {
-    ShowMessageAndWait(row, column, "INPUT OF '" + std::string(path.substr(0, 2)) + "' IS NOT A VALID DRIVE");
+    ShowMessageAndWait(row, column, "INPUT OF '" + std::string(path.substr(0, 2)) + "' IS NOT A VALID DRIVE",
+                       key_row);
     return false;
   }
-  PrintAt(2, row, column, "COULD NOT FIND DIRECTORY:");
-  PrintAt(3, row + 1, column, DirectoryOf(path));
-  PrintAt(1, row + 2, column, "PRESS ANY KEY TO CONTINUE:");
+  constexpr std::string_view kNotFound = "COULD NOT FIND DIRECTORY:";
+  PrintAt(2, row, column, kNotFound);
+  if (key_row == 0) {
+    PrintAt(3, row + 1, column, DirectoryOf(path));
+  } else {
+    // After the message, cut where the row ends (before a frame's right side).
+    const int at = column + static_cast<int>(kNotFound.size()) + 1;
+    PrintAt(3, row, at, DirectoryOf(path).substr(0, static_cast<size_t>(std::max(0, 80 - at))));
+  }
+  PrintAt(1, key_row != 0 ? key_row : row + 2, column, "PRESS ANY KEY TO CONTINUE:");
   ReadKeyUpper();
   return false;
 }
@@ -291,40 +299,52 @@ std::string DirectoryOf(std::string_view path) {
   return "";
 }
 
-std::vector<std::string> ListMatchingFiles(std::string_view pattern) {
-  std::vector<std::string> names;
+FileListing ListMatchingFiles(std::string_view pattern) {
+  // Every name is read and sorted before the list is cut, so that the names
+  // listed are the first ones in order, whatever order the directory keeps.
+  FileListing listing;
+  std::vector<std::string>& names = listing.names;
   std::string entry;
   int result = common::FindFirstFile(pattern, entry, 0);
-  while (result == 0 && static_cast<int>(names.size()) < kMaxListedFiles) {
+  while (result == 0) {
     names.push_back(common::FileNameFromDirEntry(entry));
     result = common::FindNextFile(entry);
   }
   std::sort(names.begin(), names.end());
-  return names;
+  if (static_cast<int>(names.size()) > kMaxListedFiles) {
+    names.resize(kMaxListedFiles);
+    listing.cut = true;
+  }
+  return listing;
 }
 
 std::string ProjectDescription(std::string_view file_path) {
+  auto from_record_1 = [&] {
+    const GeneralProjectRecord general = ReadGeneralRecord(file_path);
+    return JoinDescription(
+        {TrimmedField(general.ProjectName), TrimmedField(general.ClientName), TrimmedField(general.ProjectDate)});
+  };
   switch (ExamineProjectFile(file_path)) {
-    case ProjectLayout::kCurrent: {
-      const GeneralProjectRecord general = ReadGeneralRecord(file_path);
-      return JoinDescription({TrimmedField(general.ProjectName), TrimmedField(general.ClientName),
-                              TrimmedField(general.ProjectDate)});
-    }
+    case ProjectLayout::kCurrent: return from_record_1();
+    case ProjectLayout::kWrongLength:
+      // Any other length is described from record 1 when the file holds it whole.
+      if (machine::DosFileLength(file_path) >= kProjectRecordLength) return from_record_1();
+      break;
     case ProjectLayout::kOld: {
       const OldGeneralRecord old = DecodeOldGeneralRecord(ReadFirstRecord<kOldRecordLength>(file_path));
       return JoinDescription(
           {TrimmedField(old.ProjectName), TrimmedField(old.ClientName), TrimmedField(old.ProjectDate)});
     }
     case ProjectLayout::kMissing: machine::RaiseRunTimeError(machine::kFileNotFound);
-    case ProjectLayout::kNotOld:
-    case ProjectLayout::kWrongLength: break;
+    case ProjectLayout::kNotOld: break;
   }
   return "NOT A VALID PROJECT FILE";
 }
 
 PickResult PickFileFromList(std::string_view pattern, const PickerOptions& options) {
   const bool projects = IsProjectPattern(pattern);
-  const std::vector<std::string> files = ListMatchingFiles(pattern);
+  const FileListing listing = ListMatchingFiles(pattern);
+  const std::vector<std::string>& files = listing.names;
   std::vector<std::string> names;
   for (const std::string& file : files) names.push_back(projects ? WithoutExtension(file) : file);
   std::vector<std::string> descriptions(files.size());
@@ -339,7 +359,9 @@ PickResult PickFileFromList(std::string_view pattern, const PickerOptions& optio
   std::string typed;
 
   auto show_prompt = [&] {
-    const std::string& text = paged && !options.paged_prompt.empty() ? options.paged_prompt : options.prompt;
+    const std::string& text = count == 0 && !options.empty_prompt.empty() ? options.empty_prompt
+                              : paged && !options.paged_prompt.empty()   ? options.paged_prompt
+                                                                         : options.prompt;
     common::ClearScreenLine(options.prompt_row);
     if (!text.empty()) PrintAt(3, options.prompt_row, options.prompt_column, text);
   };
@@ -378,6 +400,10 @@ PickResult PickFileFromList(std::string_view pattern, const PickerOptions& optio
     show_prompt();
   };
 
+  if (listing.cut) {
+    constexpr std::string_view kCut = "LIST CUT AT 999 FILES";
+    PrintAt(2, 4, 79 - static_cast<int>(kCut.size()), kCut);
+  }
   if (count == 0) {
     ClearRows(kListFirstRow, kListFirstRow + kListRows - 1);
     PrintAt(2, kListFirstRow, kListFirstColumn, projects ? "NO PROJECTS FOUND" : "NO FILES FOUND");
@@ -401,6 +427,10 @@ PickResult PickFileFromList(std::string_view pattern, const PickerOptions& optio
     }
     if (count == 0) {
       if (!options.extra_keys) return result;
+      if (key == common::kKeyEnter) {  // the empty list offers the change of drive
+        result.action = PickAction::kChangeDrive;
+        return result;
+      }
       Beep();
       continue;
     }
@@ -410,7 +440,11 @@ PickResult PickFileFromList(std::string_view pattern, const PickerOptions& optio
       case common::kKeyLeft: target = highlight - 1; break;
       case common::kKeyDown: target = highlight + kListColumns; break;
       case common::kKeyUp: target = highlight - kListColumns; break;
-      case common::kKeyPageDown: target = highlight + kListPageEntries; break;
+      case common::kKeyPageDown:
+        target = highlight + kListPageEntries;
+        // Less than a page before the end: the last entry, on the last page.
+        if (target >= count && (count - 1) / kListPageEntries > highlight / kListPageEntries) target = count - 1;
+        break;
       case common::kKeyPageUp: target = highlight - kListPageEntries; break;
       default: break;
     }

@@ -64,9 +64,9 @@ int ReadKeyUpper();
 // or 'N'.
 char PromptKey(int colour_index, int row, int column, std::string_view question,
                bool letters_only = false);
-// Shows a message and "PRESS ANY KEY TO CONTINUE:" on the next row and waits
-// for a key.
-void ShowMessageAndWait(int row, int column, std::string_view message);
+// Shows a message and "PRESS ANY KEY TO CONTINUE:" on the next row (or on
+// `key_row` when it is not 0) and waits for a key.
+void ShowMessageAndWait(int row, int column, std::string_view message, int key_row = 0);
 
 // The characters each kind of entry refuses (besides control characters and
 // codes above 126, which every entry refuses):
@@ -101,8 +101,10 @@ int CheckPathDirectory(std::string_view path);
 // CheckPathDirectory with its report: on a failure the message ("INPUT OF
 // 'Q:' IS NOT A VALID DRIVE", or "COULD NOT FIND DIRECTORY:" and the
 // directory) stands on `row` and the next rows, a key is awaited, and false
-// is returned.
-bool PathCheckPassed(std::string_view path, int row, int column);
+// is returned.  With a `key_row` (not 0) the directory follows the message
+// on `row` and "PRESS ANY KEY TO CONTINUE:" stands on `key_row`, so that a
+// row between them (a frame's border) is left alone.
+bool PathCheckPassed(std::string_view path, int row, int column, int key_row = 0);
 
 // The line entry of a path on row 6 below a prompt.  Returns the completed
 // path, kEntryEscape for Esc, kEntryDirectoryKey for F9 (project-name mode)
@@ -113,9 +115,14 @@ bool PathCheckPassed(std::string_view path, int row, int column);
 // projects are then listed.  Refused characters beep and are not taken.
 std::string ValidateProjectPath(PathEntryMode mode);
 
-// A directory's files matching a pattern, sorted; at most kMaxListedFiles.
-// Names are 8.3 ("PLANT.KPJ"); a directory that cannot be listed gives none.
-std::vector<std::string> ListMatchingFiles(std::string_view pattern);
+// A directory's files matching a pattern, sorted: the first kMaxListedFiles
+// of them, and whether more were there.  Names are 8.3 ("PLANT.KPJ"); a
+// directory that cannot be listed gives none.
+struct FileListing {
+  std::vector<std::string> names;
+  bool cut = false;  // more than kMaxListedFiles matched
+};
+FileListing ListMatchingFiles(std::string_view pattern);
 // The drive and directory of a pattern or path: everything up to and
 // including the last "\" (or the "X:" of "X:*.KPJ").
 std::string DirectoryOf(std::string_view path);
@@ -123,9 +130,10 @@ std::string DirectoryOf(std::string_view path);
 // The description of a project file: the non-blank ones of project name,
 // client name and date, right-trimmed and joined by " - "; an old-layout file
 // (9720 bytes) takes them from its own first record; all blank gives
-// "NO GENERAL PROJECT DATA SPECIFIED"; a file that has neither layout's
-// length, or an old-length file that fails the old layout's checks, gives
-// "NOT A VALID PROJECT FILE".  A read failure raises a run-time error.
+// "NO GENERAL PROJECT DATA SPECIFIED"; a file of any other length is
+// described from its record 1 of 1859 bytes; a file too short to hold it, or
+// an old-length file that fails the old layout's checks, gives "NOT A VALID
+// PROJECT FILE".  A read failure raises a run-time error.
 std::string ProjectDescription(std::string_view file_path);
 
 // What the picker hands back.
@@ -139,6 +147,8 @@ struct PickerOptions {
   int prompt_column = 3;
   std::string prompt;         // shown while the list waits
   std::string paged_prompt;   // shown instead when the list has several pages
+  std::string empty_prompt;   // shown instead when the list is empty (with extra_keys
+                              // Enter then changes drive, as F9 does)
 };
 
 struct PickResult {
@@ -149,8 +159,10 @@ struct PickResult {
 };
 
 // Lists the files of a pattern five to a row on rows 6-18, 65 to a page, and
-// lets the user pick one with the arrow keys (PgUp and PgDn change pages) or
-// by typing its number, then Enter.  The highlighted entry's number, name and
+// lets the user pick one with the arrow keys (PgUp and PgDn change pages; PgDn
+// less than a page before the end goes to the last entry) or by typing its
+// number, then Enter.  A list cut at kMaxListedFiles says so at the end of
+// row 4.  The highlighted entry's number, name and
 // (for project files) description stand on row 20.  With the general-data
 // view, Enter first shows the candidate's general project data and asks
 // whether to use it; a file that is not a valid project cannot be taken.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "machine/byte_codec.h"
+#include "project/old_project.h"
 
 namespace project {
 namespace {
@@ -178,6 +179,22 @@ DrawingRecord NewDrawingRecord(int drawing_number) {
   record.OneLineShown = 1;
   record.I2tCheck = 1;
   return record;
+}
+
+ProjectOpening OpenProjectForWork(std::string_view file_path, machine::RecordFile& file) {
+  if (machine::TryOpenExistingRecordFile(file_path, kProjectRecordLength, file) != 0) {
+    return ProjectOpening::kCannotOpen;
+  }
+  if (!IsCurrentProjectLength(machine::FileLength(file))) {
+    machine::CloseRecordFile(file);
+    return ProjectOpening::kDamaged;
+  }
+  return ProjectOpening::kOpened;
+}
+
+std::string ProjectRefusal(ProjectOpening opening, std::string_view file_label) {
+  return "PROJECT FILE '" + std::string(file_label) + "'" +
+         (opening == ProjectOpening::kDamaged ? " IS DAMAGED" : " CANNOT BE OPENED");
 }
 
 int DrawingCount(int64_t file_length) {

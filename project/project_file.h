@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+
+#include "machine/files.h"
 
 namespace project {
 
@@ -109,6 +112,17 @@ DrawingRecord NewDrawingRecord(int drawing_number);
 // Drawings in a project file of the given length: length / 1859 - 4, kept
 // within 0 and 24.
 int DrawingCount(int64_t file_length);
+
+// Opening a project file to work on it (the editor, the master menu's
+// screens).  An existing file is opened (for reading only when it is
+// read-only); one that cannot be opened, or whose length is not a whole
+// number of records with at least the four of a project without drawings,
+// is refused and left closed and unchanged.
+enum class ProjectOpening { kOpened, kCannotOpen, kDamaged };
+ProjectOpening OpenProjectForWork(std::string_view file_path, machine::RecordFile& file);
+// The refusal of a file as shown to the user, without the key prompt:
+// "PROJECT FILE 'D:PLANT.KPJ' IS DAMAGED" or "... CANNOT BE OPENED".
+std::string ProjectRefusal(ProjectOpening opening, std::string_view file_label);
 
 // The decoders take a damaged file's values as they are.  A program checks a
 // drawing with this before it scales or draws it: true when every real of the

@@ -280,7 +280,11 @@ void ProjectSelectionMain() {
         if (chain.ChangeProjectFlag >= 1 && !previous_path.empty()) {
           SetMembersKeepingFlag(previous_path);
           if (PrepareProject(previous_path)) HandOverToMasterMenu(returning);
-          continue;
+          // The previous project cannot be opened again (reported): Esc is
+          // then the way out of the suite, as at its start.
+          previous_path.clear();
+          DrawScreenFrame(8);
+          ShowVersionLine();
         }
         if (PromptKey(4, 9, 29, " EXIT PROGRAM (Y OR N) ") == 'Y') ExitProgram();
         continue;

@@ -1,10 +1,15 @@
 // Reading and writing the options file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 #include "common/options_file.h"
+#include "tests/support/run_time_failure.h"
+#include "tests/support/scoped_syscalls.h"
+#include "tests/support/test_files.h"
 #include "toolkit_fixture.h"
 
 namespace {
@@ -63,6 +68,34 @@ TEST_F(OptionsFile, OutputFileNameComesFromTheProjectOnEveryRead) {
   EXPECT_EQ(again.LeftMargin, 7);
   EXPECT_EQ(std::string(again.OutputFileName, 10), "C:PLANT   ");
   EXPECT_EQ(FileSize(), 667u);
+}
+
+// A full disk while the options are saved: the run-time error, and the file
+// keeps its old record whole (no short file, no temporary file left), and a
+// temporary file left by a run that was ended is cleaned up by the next read.
+TEST_F(OptionsFile, AFailedWriteKeepsTheOldFile) {
+  common::OptionsRecord options{};
+  common::ReadOptionsRecord(options);
+  const std::string before = kestra_test::ReadText(root_.path / "KESTRA.OPT");
+  options.LeftMargin = 9;
+  {
+    const kestra_test::ScopedSyscalls injected;
+    // The disk takes the first 300 bytes of a file.
+    injected.table().pwrite = [](int fd, const void* data, size_t size, off_t offset) -> ssize_t {
+      if (offset >= 300) {
+        errno = ENOSPC;
+        return -1;
+      }
+      return ::pwrite(fd, data, std::min<size_t>(size, static_cast<size_t>(300 - offset)), offset);
+    };
+    EXPECT_EQ(kestra_test::RunTimeNumberOf([&] { common::WriteOptionsRecord(options); }), machine::kDiskFull);
+  }
+  EXPECT_TRUE(kestra_test::ReadText(root_.path / "KESTRA.OPT") == before);
+  EXPECT_FALSE(std::filesystem::exists(root_.path / "KESTRA.$TM"));
+  WriteHostFile("KESTRA.$TM", "HALF");
+  common::ReadOptionsRecord(options);
+  EXPECT_EQ(options.LeftMargin, 2);
+  EXPECT_FALSE(std::filesystem::exists(root_.path / "KESTRA.$TM"));
 }
 
 }  // namespace

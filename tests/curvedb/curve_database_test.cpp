@@ -19,6 +19,7 @@
 #include "machine/errors.h"
 #include "tests/support/run_time_failure.h"
 #include "tests/support/test_directory.h"
+#include "tests/support/scoped_syscalls.h"
 
 namespace {
 
@@ -174,11 +175,7 @@ TEST_F(CurveDatabaseFile, DamagedIndexNeverLeadsOutsideTheFile) {
   LeaveCurveDatabase(database);
 }
 
-// Replaces entries of the machine's system-call table for one scope.
-struct InjectedSyscalls {
-  machine::FileSyscalls saved = machine::Syscalls();
-  ~InjectedSyscalls() { machine::Syscalls() = saved; }
-};
+using InjectedSyscalls = kestra_test::ScopedSyscalls;
 
 ssize_t FullDisk(int, const void*, size_t, off_t) {
   errno = ENOSPC;

@@ -44,11 +44,11 @@ class EditorScreens : public editor_test::MachineTest {
 
   // Runs the editor with a script; returns the host's exit status (0 = every
   // check held) and leaves the log in log_.
-  int RunScript(const std::string& script) {
+  int RunScript(const std::string& script, const std::string& program = "kestra2") {
     const kestra_test::HostRun run = kestra_test::RunKestra(
         root_.path, kestra_test::HeadlessScript(fs::path(KESTRA_SCRIPT_DIR) / script, root_.path,
                                                 {"--drive", "K=" + (root_.path / "prog").string(), "--project",
-                                                 "C:\\PLANT", "--", (root_.path / "prog" / "kestra2").string()}));
+                                                 "C:\\PLANT", "--", (root_.path / "prog" / program).string()}));
     log_ = run.Log();
     return run.status;
   }
@@ -94,6 +94,43 @@ TEST_F(EditorScreens, PagingWrapsAndF5AddsADrawing) {
   EXPECT_EQ(ProjectLength(), 8 * project::kProjectRecordLength);
   EXPECT_EQ(machine::FixedTextTrimmed(Drawing(4).DrawingTitle), "FEEDER");
   EXPECT_EQ(machine::FixedTextTrimmed(Drawing(2).DrawingTitle), "SUBSTATION");
+}
+
+// A disk that fills while F5 adds a drawing: the editor ends with the
+// disk-full error and the project keeps its drawings whole, with no part of
+// the new record.  The editor runs with a file-size limit that the new
+// record crosses (the host's counterpart of a disk that fills).
+TEST_F(EditorScreens, AddingADrawingOnAFullDiskLeavesTheProjectWhole) {
+  editor_test::WriteProject("C:\\PLANT.KPJ", 4, "TESTDB");
+  const std::string before = ReadText(root_.path / "PLANT.KPJ");
+  const fs::path limited = root_.path / "prog" / "kestra2-full";
+  std::ofstream(limited) << "#!/bin/sh\ntrap '' XFSZ\nexec prlimit --fsize=16384 -- '"
+                         << (root_.path / "prog" / "kestra2").string() << "' \"$@\"\n";
+  fs::permissions(limited, fs::perms::owner_all);
+  ASSERT_EQ(RunScript("full_disk_add.keys", "kestra2-full"), 0) << log_;
+  const std::string after = ReadText(root_.path / "PLANT.KPJ");
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_TRUE(after == before);
+}
+
+// A project file that is not a whole number of records is refused, as
+// project selection refuses it, and keeps its bytes.
+TEST_F(EditorScreens, AProjectOfAWrongLengthIsRefusedAndNotWritten) {
+  const size_t record = project::kProjectRecordLength;
+  const std::pair<const char*, size_t> cases[] = {
+      {"one byte short of a drawing", 5 * record - 1},
+      {"empty", 0},
+      {"three records and a byte", 3 * record + 1},
+  };
+  for (const auto& [what, length] : cases) {
+    const std::string damaged(length, '\x41');
+    {
+      std::ofstream out(root_.path / "PLANT.KPJ", std::ios::binary | std::ios::trunc);
+      out << damaged;
+    }
+    EXPECT_EQ(RunScript("damaged_project.keys"), 0) << what << "\n" << log_;
+    EXPECT_TRUE(ReadText(root_.path / "PLANT.KPJ") == damaged) << what;
+  }
 }
 
 TEST_F(EditorScreens, TheDrawingLimitAndTheCursorPrompts) {

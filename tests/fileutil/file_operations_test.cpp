@@ -15,6 +15,7 @@
 #include "project/project_file.h"
 #include "project/project_members.h"
 #include "tests/project_selection/fixture.h"
+#include "tests/support/scoped_syscalls.h"
 
 namespace {
 
@@ -72,10 +73,12 @@ ssize_t FullDisk(int, const void*, size_t, off_t) {
 TEST_F(FileOperations, AFailedCopyLeavesTheDestinationAsItWas) {
   const std::vector<uint8_t> before = Pattern(2 * kProjectRecordLength, 9);
   WriteHostFile("BACKUP.KPJ", before);
-  const machine::FileSyscalls saved = machine::Syscalls();
-  machine::Syscalls().pwrite = FullDisk;
-  const int error = fileutil::CopyFileContents("D:\\JOBS\\OTHER.KPJ", "D:\\BACKUP.KPJ");
-  machine::Syscalls() = saved;
+  int error = 0;
+  {
+    const kestra_test::ScopedSyscalls injected;
+    injected.table().pwrite = FullDisk;
+    error = fileutil::CopyFileContents("D:\\JOBS\\OTHER.KPJ", "D:\\BACKUP.KPJ");
+  }
   EXPECT_EQ(error, 61);
   EXPECT_EQ(ReadHostFile("BACKUP.KPJ"), before);
   EXPECT_EQ(HostNames(""), (std::vector<std::string>{"BACKUP.KPJ", "JOBS"}));

@@ -3,6 +3,11 @@
 // to the master menu, and the files it leaves.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "tests/project_selection/screen_run.h"
 
 namespace {
@@ -30,6 +35,54 @@ TEST_F(UtilityScreens, ChangingDriveAndLeavingToTheMasterMenu) {
   WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
   WriteBytes(D("SPARE.KPJ"), screen_support::ProjectBytes("", "", 1, ""));
   ASSERT_EQ(RunSuite("change_drive.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"}), 0) << log_;
+}
+
+// The text rows of a snapshot.
+std::vector<std::string> Rows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::istringstream in(text);
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  return rows;
+}
+
+TEST_F(UtilityScreens, EveryPromptKeepsTheFrame) {
+  WriteBytes(D("JOBS/ALPHA.KPJ"), screen_support::ProjectBytes("ALPHA", ""));
+  WriteBytes(D("JOBS/OLD.KPJ"), screen_support::ProjectBytes("OLD", ""));
+  WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
+  ASSERT_EQ(RunSuite("prompts_keep_frame.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"}), 0) << log_;
+  std::string bottom = "\u255A";
+  for (int i = 0; i < 78; ++i) bottom += "\u2550";
+  bottom += "\u255D";
+  const std::string side = "\u2551";
+  for (const char* snap : {"action", "destination", "no_directory", "exists", "outcome", "new_name", "delete"}) {
+    const std::vector<std::string> rows = Rows(screen_support::ReadText(dir_.path / (std::string(snap) + ".txt")));
+    ASSERT_GE(rows.size(), 22u) << snap;
+    const std::string& row20 = rows[19];
+    EXPECT_EQ(row20.rfind(side, 0), 0u) << snap << ": " << row20;
+    EXPECT_TRUE(row20.size() >= side.size() && row20.compare(row20.size() - side.size(), side.size(), side) == 0)
+        << snap << ": " << row20;
+    EXPECT_EQ(rows[20], bottom) << snap;
+  }
+}
+
+TEST_F(UtilityScreens, EmptyListOffersTheDriveChangeAndOtherLengthsAreDescribed) {
+  std::filesystem::create_directories(D("EMPTY"));
+  std::vector<uint8_t> odd = screen_support::ProjectBytes("ODDLOT", "ACME");
+  odd.resize(odd.size() + 100, 0);
+  WriteBytes(D("JOBS/ODD.KPJ"), odd);
+  WriteBytes(D("JOBS/TINY.KPJ"), std::vector<uint8_t>(100, ' '));
+  WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
+  ASSERT_EQ(RunSuite("empty_list_and_descriptions.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"}), 0) << log_;
+}
+
+TEST_F(UtilityScreens, PageDownReachesTheLastPage) {
+  for (int n = 1; n <= 70; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "JOBS/P%03d.KPJ", n);
+    WriteBytes(D(name), {});
+  }
+  WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
+  ASSERT_EQ(RunSuite("paging.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"}), 0) << log_;
 }
 
 }  // namespace

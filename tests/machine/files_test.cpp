@@ -19,21 +19,14 @@
 #include "machine/machine.h"
 #include "temp_drive.h"
 #include "tests/support/run_time_failure.h"
+#include "tests/support/scoped_syscalls.h"
 
 namespace {
 
 using kestra_test::ReadText;
 using kestra_test::TempDrive;
 
-// Replaces the system-call table for one scope and puts it back afterwards.
-class InjectedSyscalls {
- public:
-  InjectedSyscalls() : saved_(machine::Syscalls()) {}
-  ~InjectedSyscalls() { machine::Syscalls() = saved_; }
-
- private:
-  machine::FileSyscalls saved_;
-};
+using InjectedSyscalls = kestra_test::ScopedSyscalls;
 
 std::span<const uint8_t> Bytes(std::string_view text) {
   return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -300,6 +293,27 @@ TEST_F(Files, InjectedHostFailuresBecomeRunTimeErrors) {
     EXPECT_EQ(machine::TryOpenRecordFile("C:\\OTHER.KPJ", 8, other), machine::kTooManyFiles);
   }
   machine::CloseRecordFile(file);
+}
+
+// The directory services reach the host only through the table: a refused
+// directory, an unreadable one and the free-space probe can be injected.
+TEST_F(Files, DirectoryServicesAndTheFreeSpaceProbeGoThroughTheTable) {
+  MakeFile("PLANT.KPJ");
+  InjectedSyscalls injected;
+  injected.table().statvfs = [](const char*, struct statvfs* info) -> int {
+    *info = {};
+    info->f_bavail = 1ULL << 40;
+    info->f_frsize = 4096;
+    return 0;
+  };
+  EXPECT_EQ(machine::FreeBytes(3), 2147483647) << "clamped to what a 32-bit count holds";
+  injected.table().statvfs = [](const char*, struct statvfs*) -> int { errno = EIO; return -1; };
+  EXPECT_EQ(machine::FreeBytes(3), -1);
+  injected.table().mkdir = [](const char*, mode_t) -> int { errno = EACCES; return -1; };
+  EXPECT_EQ(machine::MakeDirectory("C:\\JOBS"), machine::kDosAccessDenied);
+  injected.table().opendir = [](const char*) -> DIR* { errno = EIO; return nullptr; };
+  std::string name;
+  EXPECT_NE(machine::FindFirst("C:\\*.KPJ", 0, name), machine::kDosOk) << "an unreadable directory lists nothing";
 }
 
 TEST_F(Files, TextInputLineEnds) {

@@ -216,10 +216,20 @@ TEST_F(PcxViewerTest, FailureResults) {
   WriteDrawnScreen("DRAWN.PCX");
   picture_test::WriteHostFile(HostFile("EMPTY.PCX"), {});
   picture_test::WriteHostFile(HostFile("TINY.PCX"), Bytes(768, 0));
-  EXPECT_EQ(picture::ShowPcxFile("C:\\EMPTY.PCX"), -4);
-  EXPECT_EQ(picture::ShowPcxFile("C:\\TINY.PCX"), -4);
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  png.resize(3000, 0x0C);
+  picture_test::WriteHostFile(HostFile("PHOTO.PCX"), png);
+  std::filesystem::create_directory(HostFile("PICS.PCX"));
+  ClearScreen(3);
+  for (const char* name : {"EMPTY.PCX", "TINY.PCX", "PHOTO.PCX"}) {
+    EXPECT_EQ(picture::ShowPcxFile(std::string("C:\\") + name), picture::kPcxNotAPicture) << name;
+  }
+  // Refused before anything is set.
+  EXPECT_TRUE(std::all_of(Video().pixels, Video().pixels + kPixels, [](uint8_t p) { return p == 3; }));
+  EXPECT_EQ(Video().dac[12][0], 0);
   EXPECT_EQ(picture::ShowPcxFile("C:\\MISSING.PCX"), machine::kDosFileNotFound);
   EXPECT_EQ(picture::ShowPcxFile("C:\\NODIR\\X.PCX"), machine::kDosPathNotFound);
+  EXPECT_EQ(picture::ShowPcxFile("C:\\PICS.PCX"), machine::kDosAccessDenied);
   MemoryBudget::Install(100);
   EXPECT_EQ(picture::ShowPcxFile("C:\\DRAWN.PCX"), -2);
   picture::SetPcxAllocator(nullptr);
@@ -237,7 +247,7 @@ TEST_F(PcxViewerTest, FailureResults) {
       return ::pread(fd, buffer, count, offset);
     };
     EXPECT_EQ(picture::ShowPcxFile("C:\\DRAWN.PCX"), f.result) << f.name;
-    machine::Syscalls() = saved_syscalls;
+    RestoreSyscalls();
   }
 }
 
@@ -256,9 +266,27 @@ TEST_F(PcxViewerTest, RunCarriesAcrossLines) {
   }
   EXPECT_EQ(Video().pixels[8], 9);
   EXPECT_EQ(Video().pixels[3 * 640], 9);
-  // A short file (under 769 bytes) never reaches decoding.
-  file.resize(768);
-  EXPECT_EQ(picture::ShowPcxBytes(file), -4);
+  // The same picture without the padding (132 bytes) has no room for a
+  // trailer, and none is looked for: lines 0 and 1 show, line 2 stops where
+  // the data ends.
+  file.resize(picture::kPcxHeaderBytes + 4);
+  ClearScreen(9);
+  ASSERT_EQ(picture::ShowPcxBytes(file), 0);
+  EXPECT_EQ(Video().pixels[0], 15);
+  EXPECT_EQ(Video().pixels[640], 15);
+  EXPECT_EQ(Video().pixels[1280 + 4], 9);
+}
+
+TEST_F(PcxViewerTest, WidthsThatAreNotWholeBytesShowTheirLastColumns) {
+  // 100 x 2 pixels of colour 15: 13 bytes a plane line (of 14), the last one
+  // with 4 pixels inside the picture and 4 of padding, set too.
+  Bytes file = HeaderBytes(1, 4, 14, 99, 1);
+  for (int row = 0; row < 2; ++row)
+    for (int p = 0; p < 4; ++p) file.insert(file.end(), {0xCE, 0xFF});
+  ClearScreen(2);
+  ASSERT_EQ(picture::ShowPcxBytes(file), 0);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 110; ++x) EXPECT_EQ(Video().pixels[y * 640 + x], x < 100 && y < 2 ? 15 : 2) << x << "," << y;
 }
 
 TEST_F(PcxViewerTest, TallPicturesAreCutAndTruncatedOnesStop) {
@@ -325,10 +353,16 @@ TEST_F(PcxViewerTest, RandomBytesNeverCrash) {
   for (int round = 0; round < 300; ++round) {
     Bytes file(random() % 5000);
     for (uint8_t& b : file) b = static_cast<uint8_t>(random());
-    if (file.size() > 70 && round % 2 == 0) file[65] = 4;
+    const bool decoded = file.size() >= 128 && round % 2 == 0;
+    if (decoded) {
+      file[0] = 0x0A;  // a PCX header, so that the data is decoded
+      file[1] = 5;
+      file[2] = 1;
+      file[65] = 4;
+    }
     ClearScreen();
     int16_t result = picture::ShowPcxBytes(file);
-    EXPECT_TRUE(result == 0 || result == -4) << round;
+    EXPECT_EQ(result, decoded ? 0 : picture::kPcxNotAPicture) << round;
     ExpectNothingBehindThePixels();
   }
 }

@@ -136,7 +136,7 @@ TEST_F(PcxWriterTest, FailedWritesDeleteTheFile) {
     EXPECT_EQ(picture::WriteScreenPcx("C:\\FAIL.PCX"), f.result) << f.name;
     EXPECT_EQ(WriteSpy::sizes.size(), static_cast<size_t>(f.fail_at + 1)) << f.name << ": stops at the failure";
     EXPECT_TRUE(FilesLeft().empty()) << f.name;
-    machine::Syscalls() = saved_syscalls;
+    RestoreSyscalls();
   }
 }
 

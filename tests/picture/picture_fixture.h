@@ -17,6 +17,7 @@
 #include "picture/display.h"
 #include "picture/pcx.h"
 #include "tests/support/test_directory.h"
+#include "tests/support/scoped_syscalls.h"
 
 namespace picture_test {
 
@@ -95,12 +96,10 @@ class PictureTest : public ::testing::Test {
     machine::SetCurrentDrive(2);
     picture::ResetDisplayState();
     picture::SelectDisplayType(18, 0, 0);
-    saved_syscalls = machine::Syscalls();
   }
-  void TearDown() override {
-    picture::SetPcxAllocator(nullptr);
-    machine::Syscalls() = saved_syscalls;
-  }
+  void TearDown() override { picture::SetPcxAllocator(nullptr); }
+  // Puts back the system-call table that the test found.
+  void RestoreSyscalls() const { machine::Syscalls() = syscalls_.saved; }
   std::filesystem::path HostFile(const std::string& name) const { return directory.path / name; }
   std::vector<std::filesystem::path> FilesLeft() const {
     std::vector<std::filesystem::path> files;
@@ -110,7 +109,7 @@ class PictureTest : public ::testing::Test {
   machine::VideoState& Video() { return machine::Memory().video; }
 
   TempDirectory directory;
-  machine::FileSyscalls saved_syscalls{};
+  kestra_test::ScopedSyscalls syscalls_;
 };
 
 }  // namespace picture_test

@@ -1,7 +1,8 @@
 // The two picture programs as processes: KESTRA4P reads the screen its parent
 // drew in the shared machine memory, and what it writes is read by ImageMagick
 // and Pillow; its exit codes on a bad path and a full disk; KESTRAV's start
-// message, its own console host, and a picture shown under the headless host.
+// message, its own console host, pictures shown under the headless host, and
+// the line that says why a file cannot be shown.
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
@@ -16,6 +17,7 @@
 
 #include "picture_fixture.h"
 #include "tests/support/host_run.h"
+#include "tests/support/png_snapshot.h"
 
 namespace {
 
@@ -219,6 +221,97 @@ TEST(Viewer, ShowsThePictureUnderTheHeadlessHostUntilAKey) {
       if (shown[i * 3 + c] != ((v << 2) | (v >> 4))) ++wrong;
     }
   EXPECT_EQ(wrong, 0u);
+}
+
+// A 4-plane picture of one colour (colour 12, shown pure red through the
+// header palette) on black; each plane line is one run over the whole line,
+// padding bytes included.
+std::vector<uint8_t> RedPicture(int width, int height, int bytes_per_line) {
+  picture::PcxHeader header;
+  header.bits_per_pixel = 1;
+  header.planes = 4;
+  header.bytes_per_line = static_cast<uint16_t>(bytes_per_line);
+  header.x_max = static_cast<uint16_t>(width - 1);
+  header.y_max = static_cast<uint16_t>(height - 1);
+  header.palette[12 * 3] = 252;
+  std::vector<uint8_t> file(picture::kPcxHeaderBytes);
+  picture::EncodePcxHeader(header, std::span<uint8_t, picture::kPcxHeaderBytes>(file.data(), file.size()));
+  for (int row = 0; row < height; ++row) {
+    for (uint8_t plane : {0x00, 0x00, 0xFF, 0xFF}) {  // colour 12: planes 2 and 3
+      file.push_back(static_cast<uint8_t>(0xC0 | bytes_per_line));
+      file.push_back(plane);
+    }
+  }
+  return file;
+}
+
+// Runs the viewer on `file_name` in `directory` under the headless host.
+kestra_test::HostRun RunViewer(const std::filesystem::path& directory, const std::string& file_name,
+                               const std::string& script) {
+  std::ofstream(directory / "view.keys") << script;
+  return kestra_test::RunKestra(directory, kestra_test::HeadlessScript("view.keys", ".", {"--", "kestrav", file_name}),
+                                "env -u KESTRA_MACHINE_FD");
+}
+
+TEST(Viewer, ShowsPicturesOfAnyWidthAndPicturesTooSmallForATrailer) {
+  constexpr uint32_t kRed = 0xFF0000;
+  struct Case {
+    const char* name;
+    int width, height, bytes_per_line;
+    size_t padding;  // zero bytes after the data (no trailer either way)
+  };
+  const Case cases[] = {
+      {"100 x 60, the last byte half used", 100, 60, 14, 800},
+      {"a picture of 368 bytes", 100, 60, 14, 0},
+      {"13 x 5", 13, 5, 2, 0},
+  };
+  for (const Case& c : cases) {
+    TempDirectory directory;
+    std::vector<uint8_t> file = RedPicture(c.width, c.height, c.bytes_per_line);
+    file.resize(file.size() + c.padding, 0);
+    picture_test::WriteHostFile(directory.path / "RED.PCX", file);
+    const kestra_test::HostRun run = RunViewer(directory.path, "RED.PCX", "snap shown\nkey Enter\nend 0\n");
+    ASSERT_EQ(run.status, 0) << c.name << "\n" << run.Log();
+    const kestra_test::SnapshotImage shown = kestra_test::ReadPngSnapshot(directory.path / "shown.png");
+    ASSERT_EQ(shown.width, 640) << c.name;
+    int wrong = 0;
+    for (int y = 0; y <= c.height; ++y)
+      for (int x = 0; x < c.width + 8; ++x) {
+        const bool inside = x < c.width && y < c.height;
+        if ((shown.At(x, y) == kRed) != inside) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << c.name;
+  }
+}
+
+TEST(Viewer, SaysWhyAFileCannotBeShownInTextMode) {
+  TempDirectory directory;
+  std::filesystem::create_directory(directory.path / "PICS.PCX");
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  png.resize(3000, 0x41);
+  picture_test::WriteHostFile(directory.path / "PHOTO.PCX", png);
+  picture_test::WriteHostFile(directory.path / "EMPTY.PCX", {});
+  struct Case {
+    const char* file;
+    int exit_code;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"NONE.PCX", 2, "CANNOT SHOW NONE.PCX: FILE NOT FOUND"},
+      {"NODIR\\X.PCX", 3, "CANNOT SHOW NODIR\\X.PCX: PATH NOT FOUND"},
+      {"PICS.PCX", 5, "CANNOT SHOW PICS.PCX: IT IS A DIRECTORY"},
+      {"PHOTO.PCX", 250, "CANNOT SHOW PHOTO.PCX: NOT A PCX PICTURE"},
+      {"EMPTY.PCX", 250, "CANNOT SHOW EMPTY.PCX: NOT A PCX PICTURE"},
+  };
+  for (const Case& c : cases) {
+    // The viewer ends at once (no key is waited for), in text mode.
+    const kestra_test::HostRun run =
+        RunViewer(directory.path, c.file, "end " + std::to_string(c.exit_code) + "\nexpect " + c.line + "\nsnap final\n");
+    EXPECT_EQ(run.status, 0) << c.file << "\n" << run.Log();
+    EXPECT_NE(run.err.find(std::string("kestrav: ") + c.line + "\n"), std::string::npos) << run.Log();
+    EXPECT_TRUE(std::filesystem::exists(directory.path / "final.txt")) << c.file;
+    EXPECT_FALSE(std::filesystem::exists(directory.path / "final.png")) << c.file;
+  }
 }
 
 TEST(Viewer, StartedByHandItRunsUnderItsOwnConsoleHost) {

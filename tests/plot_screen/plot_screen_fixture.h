@@ -8,8 +8,6 @@
 // fixtures.
 #pragma once
 
-#include <png.h>
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +23,7 @@
 #include "menu/chain_block.h"
 #include "project/project_file.h"
 #include "tests/support/host_run.h"
+#include "tests/support/png_snapshot.h"
 #include "tests/support/test_directory.h"
 
 namespace plot_screen {
@@ -32,12 +31,7 @@ namespace plot_screen {
 namespace fs = std::filesystem;
 using kestra_test::ReadText;
 
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;  // 0xRRGGBB, row-major
-  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
-};
+using Image = kestra_test::SnapshotImage;
 
 // One snapped drawing: its pixels and its 30 text rows.
 struct Shot {
@@ -45,22 +39,7 @@ struct Shot {
   std::vector<std::u32string> rows;
 };
 
-inline Image ReadPng(const fs::path& path) {
-  Image image;
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return image;
-  png.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(png));
-  if (png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr) == 0) return image;
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  image.pixels.resize(bytes.size() / 3);
-  for (size_t i = 0; i < image.pixels.size(); ++i) {
-    image.pixels[i] = (uint32_t{bytes[3 * i]} << 16) | (uint32_t{bytes[3 * i + 1]} << 8) | bytes[3 * i + 2];
-  }
-  return image;
-}
+inline Image ReadPng(const fs::path& path) { return kestra_test::ReadPngSnapshot(path); }
 
 // The rows of a text snapshot, UTF-8 decoded so that a column is a character.
 inline std::vector<std::u32string> ReadTextRows(const fs::path& path) {

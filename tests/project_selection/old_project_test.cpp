@@ -17,6 +17,7 @@
 #include "project/old_project.h"
 #include "project/project_file.h"
 #include "tests/support/run_time_failure.h"
+#include "tests/support/scoped_syscalls.h"
 
 namespace {
 
@@ -277,10 +278,12 @@ ssize_t FailingWrite(int, const void*, size_t, off_t) {
 TEST_F(ConvertOldProjectTest, AFailedWriteKeepsTheOldFileWhole) {
   const std::vector<uint8_t> old = SampleOldImage();
   WriteHostFile("JOBS/OLD.KPJ", old);
-  machine::FileSyscalls saved = machine::Syscalls();
-  machine::Syscalls().pwrite = FailingWrite;
-  const int raised = kestra_test::RunTimeNumberOf([] { ConvertOldProject("D:\\JOBS\\OLD"); });
-  machine::Syscalls() = saved;
+  int raised = 0;
+  {
+    const kestra_test::ScopedSyscalls injected;
+    injected.table().pwrite = FailingWrite;
+    raised = kestra_test::RunTimeNumberOf([] { ConvertOldProject("D:\\JOBS\\OLD"); });
+  }
   EXPECT_EQ(raised, machine::kDiskFull);
   EXPECT_EQ(ReadHostFile("JOBS/OLD.KPJ"), old);
   EXPECT_EQ(HostNames("JOBS"), (std::vector<std::string>{"OLD.KPJ"}));

@@ -211,7 +211,9 @@ TEST_F(PickerTest, EmptyListsAndTheUtilitysKeys) {
 
   PickerOptions utility;
   utility.extra_keys = true;
-  QueueEnter();  // nothing to select: a beep
+  QueueCharacter('x');  // a beep
+  QueueEnter();           // nothing to select: Enter changes drive, as F9 does
+  EXPECT_EQ(PickFileFromList("D:\\JOBS\\*.KPJ", utility).action, PickAction::kChangeDrive);
   QueueExtended(kScanF9);
   EXPECT_EQ(PickFileFromList("D:\\JOBS\\*.KPJ", utility).action, PickAction::kChangeDrive);
   QueueExtended(kScanF10);
@@ -258,13 +260,15 @@ TEST_F(PickerTest, DescriptionsComeFromEitherLayoutOrReportADamagedFile) {
   WriteHostFile("JOBS/OLD.KPJ", old);
   WriteHostFile("JOBS/NOTOLD.KPJ", std::vector<uint8_t>(kOldProjectLength, 0));
   WriteHostFile("JOBS/SHORT.KPJ", std::vector<uint8_t>(kProjectRecordLength, ' '));
+  WriteHostFile("JOBS/TINY.KPJ", std::vector<uint8_t>(kProjectRecordLength - 1, ' '));
   const std::pair<const char*, const char*> cases[] = {
       {"FULL", "MILL - ACME PAPER - 01-02-2025"},
       {"NODATE", "MILL"},
       {"BLANK", "NO GENERAL PROJECT DATA SPECIFIED"},
       {"OLD", "OLD MILL - 12-31-1990"},
       {"NOTOLD", "NOT A VALID PROJECT FILE"},
-      {"SHORT", "NOT A VALID PROJECT FILE"},
+      {"SHORT", "NO GENERAL PROJECT DATA SPECIFIED"},  // another length, record 1 whole
+      {"TINY", "NOT A VALID PROJECT FILE"},
   };
   for (const auto& [name, description] : cases) {
     EXPECT_EQ(ProjectDescription(std::string("D:\\JOBS\\") + name + ".KPJ"), description) << name;

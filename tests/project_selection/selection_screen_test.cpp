@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "screen_run.h"
@@ -51,6 +52,16 @@ TEST_F(SelectionScreens, ANewProjectFromATemplateKeepsItsDataWithOneDefaultDrawi
   EXPECT_EQ(ReadBytes(dir_.path / "prog" / "MODEL.KPJ"), model);
 }
 
+TEST_F(SelectionScreens, AListOfMoreThan999FilesSaysItIsCut) {
+  std::filesystem::create_directories(D("MANY"));
+  for (int n = 0; n <= 1000; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "MANY/F%04d.KPJ", n);
+    WriteBytes(D(name), {});
+  }
+  ASSERT_EQ(RunSuite("long_list.keys"), 0) << log_;
+}
+
 TEST_F(SelectionScreens, EscAtTheStartAsksTheExitQuestion) {
   ASSERT_EQ(RunSuite("exit_question.keys"), 0) << log_;
   EXPECT_TRUE(std::filesystem::is_empty(D("JOBS")));
@@ -61,6 +72,11 @@ TEST_F(SelectionScreens, EscWhileChangingProjectReturnsToThePreviousProject) {
   WriteBytes(D("JOBS/PLANT.KPJ"), plant);
   ASSERT_EQ(RunSuite("change_project_escape.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestrap"}), 0) << log_;
   EXPECT_EQ(ReadBytes(D("JOBS/PLANT.KPJ")), plant);
+}
+
+TEST_F(SelectionScreens, EscWithThePreviousProjectGoneReachesTheExitQuestion) {
+  ASSERT_EQ(RunSuite("change_project_gone.keys", {"--project", "D:\\JOBS\\GONE", "--", "kestrap"}), 0) << log_;
+  EXPECT_TRUE(std::filesystem::is_empty(D("JOBS")));
 }
 
 TEST_F(SelectionScreens, APathEndingInAnArrowOpensWithNoPrompt) {
