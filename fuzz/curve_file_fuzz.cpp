@@ -1,8 +1,10 @@
 // Fuzz target: the curve database's device record decoder and index loader
-// on any bytes.  The device record must round-trip; the loaded index must be
-// sound (positions 1-1050 hold each record 4-1053 once, the first `count`
-// listed) and must store and load back unchanged; the rating column and the
-// gauge lookup must take any values.
+// on any bytes, taken as the start of a database file of that length.  The
+// device record must round-trip; the loaded index must be sound (positions
+// 1-1050 hold each record 4-1053 once, the first `count` listed, none past
+// the file's end) and must store and load back unchanged; an index found
+// sound must be the file's own; the rating column and the gauge lookup must
+// take any values.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -40,13 +42,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)DeviceTypeName(record.DeviceType);
   (void)GaugeArea(std::string_view(reinterpret_cast<const char*>(data), std::min<size_t>(size, 8)));
 
+  // The file's last record: its length rounded up to whole records.
+  const int last_record = static_cast<int>(std::min<size_t>((size + kCurveRecordLength - 1) / kCurveRecordLength, 1053));
   DeviceIndex index;
-  LoadIndex(std::span<const uint8_t>(data, size), index);
+  const IndexDamage damage = LoadIndex(std::span<const uint8_t>(data, size), index, last_record);
   CheckSound(index);
+  for (int position = 1; position <= index.count; ++position) {
+    if (index.entry[position] > last_record) std::abort();
+  }
+  if (damage == IndexDamage::kNone) {
+    for (int position = 1; position <= kMaxDevices; ++position) {
+      const size_t offset = static_cast<size_t>((position - 1) / 350) * 720 + static_cast<size_t>((position - 1) % 350) * 2;
+      if (static_cast<int16_t>(data[offset] | data[offset + 1] << 8) != index.entry[position]) std::abort();
+    }
+  }
+  if (IndexDamageText(damage).empty() != (damage == IndexDamage::kNone)) std::abort();
   std::array<uint8_t, kIndexRecords * kCurveRecordLength> stored{};
   StoreIndex(index, stored);
   DeviceIndex reloaded;
-  LoadIndex(stored, reloaded);
+  if (LoadIndex(stored, reloaded) != IndexDamage::kNone) std::abort();
   if (reloaded.entry != index.entry || reloaded.count != index.count) std::abort();
   return 0;
 }

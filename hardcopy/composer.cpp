@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "curvedb/curve_file.h"
 #include "hardcopy/hardcopy.h"
 #include "menu/chain_block.h"
 #include "plot/plot.h"
@@ -88,10 +89,69 @@ std::string NumberText(double value) {
   return text;
 }
 
-constexpr std::string_view kTypeNames[] = {"FUSE", "BREAKER", "ADJ BRKR", "ELEC BRKR", "RELAY",
-                                           "TRANSFMR", "CABLE", "MOTOR", "SPECIAL"};
+// Device units of one screen pixel in marks and symbols: 1.5625 virtual
+// units, times the format's size factor.
+double PixelUnits() { return 1.5625 * Job().scale; }
+
+// The line of a mark, clipped to the plot window as the screen clips it.
+void ClippedLine(Point a, Point b) {
+  if (ClipToWindow(a, b)) Line(Whole(a.x), Whole(a.y), Whole(b.x), Whole(b.y));
+}
+
+// A circle as 24 chords, clipped to the window when `clip` is set.
+void Circle(double x, double y, double radius, bool clip) {
+  constexpr int kChords = 24;
+  Point last{x + radius, y};
+  for (int k = 1; k <= kChords; ++k) {
+    const double angle = 2.0 * M_PI * k / kChords;
+    const Point next{x + radius * std::cos(angle), y + radius * std::sin(angle)};
+    if (clip) {
+      ClippedLine(last, next);
+    } else {
+      Line(Whole(last.x), Whole(last.y), Whole(next.x), Whole(next.y));
+    }
+    last = next;
+  }
+}
+
+// A transformer mark at (time, current): a diagonal cross of 4 pixels and a
+// circle of 6 pixels, as the screen draws it.
+void TransformerMark(float time, float current) {
+  if (!(current > 0.0f) || !(time > 0.0f) || !std::isfinite(current) || !std::isfinite(time)) return;
+  const Point at = Map(time, current);
+  const double cross = 4 * PixelUnits();
+  ClippedLine({at.x - cross, at.y - cross}, {at.x + cross, at.y + cross});
+  ClippedLine({at.x - cross, at.y + cross}, {at.x + cross, at.y - cross});
+  Circle(at.x, at.y, 6 * PixelUnits(), true);
+}
+
+void ComposeTransformerMarks(int slot) {
+  const plot::PlotState& state = menu::Chain().Plot;
+  const curvedb::DeviceRecord record = curvedb::DecodeDeviceRecord(
+      std::span<const uint8_t, curvedb::kCurveRecordLength>(state.DeviceBuffer, curvedb::kCurveRecordLength));
+  plot::TransformerMarks marks{};
+  if (!plot::TransformerMarkPoints(record, plot::SlotCurrentScale(slot, record), marks)) return;
+  for (int i = 0; i < marks.count; ++i) TransformerMark(marks.time[i], marks.current[i]);
+  if (marks.line_current > 0.0f && std::isfinite(marks.line_current)) {
+    ClippedLine(Map(1000.0f, marks.line_current), Map(800.0f, marks.line_current));
+  }
+}
+
+// The legend symbols in device units.
+void SymbolLine(int x1, int y1, int x2, int y2) { Line(x1, y1, x2, y2); }
+void SymbolCircle(int x, int y, double radius) { Circle(x, y, radius * 1.5625, false); }
 
 }  // namespace
+
+FrameBox DrawingFrame() {
+  const plot::PlotWindow& w = Window();
+  const double row = RowUnits();
+  const double column = ColumnUnits();
+  // Room for the current labels left of the window (up to 2.5 columns), the
+  // time labels and the time-axis title right of it, and the title block.
+  return {Whole(w.PlotX0 - 3 * column), Whole(w.PlotY0 - 1.5 * row), Whole(w.PlotX0 + w.PlotWidth + 7 * column),
+          Whole(w.PlotY0 + w.PlotHeight + 6.5 * row), Whole(w.PlotY0 + w.PlotHeight + 3.8 * row)};
+}
 
 void ComposeTextAt(int x, int y, std::string_view text) {
   const OutputPrimitives& out = Job().output;
@@ -160,15 +220,19 @@ void ComposeGrid(int parts) {
   }
   if (parts & kTexts) {
     for (int i = 0; i <= 5; ++i) {
-      const double time = std::pow(static_cast<double>(state.TimeStepRatio), i) * state.Axis.AxisMinTime;
       const int y = Whole(bottom - i * w.PlotHeight / 5.0 + 0.3 * row);
-      ComposeTextAt(Whole(right + column), y, plot::FormatAxisNumber(time, 6));
-      const double current = std::pow(static_cast<double>(state.CurrentStepRatio), i) * state.Axis.AxisMinCurrent;
-      const std::string text = plot::FormatAxisNumber(current, 7);
+      ComposeTextAt(Whole(right + column), y, plot::TimeAxisLabel(i));
+      const std::string text = plot::CurrentAxisLabel(i);
       const int x = Whole(left + i * w.PlotWidth / 5.0 - text.size() * column / 2.0);
       ComposeTextAt(x, Whole(bottom + 1.5 * row), text);
     }
-    ComposeTextAt(Whole(right + column), Whole(top - 0.7 * row), "TIME IN SECONDS");
+    // The time-axis title reads down the right side, one letter a row, as on
+    // the screen.
+    static constexpr std::string_view kTimeTitle = "TIME IN SECONDS";
+    const double first = (top + bottom) / 2.0 - (kTimeTitle.size() / 2.0 - 0.8) * row;
+    for (size_t k = 0; k < kTimeTitle.size(); ++k) {
+      ComposeTextAt(Whole(right + 5.5 * column), Whole(first + k * row), kTimeTitle.substr(k, 1));
+    }
     const std::string title = "CURRENT IN AMPERES (X " + IntText(state.CurrentMultiplier) + ")";
     ComposeTextAt(Whole((left + right) / 2.0 - title.size() * column / 2.0), Whole(bottom + 3 * row), title);
   }
@@ -197,18 +261,24 @@ bool ComposeSlotCurve(int slot) {
       drawing = true;
     }
   }
+  ComposeTransformerMarks(slot);
   SelectPen(Job().pens[0]);
   return true;
 }
 
 void ComposeTag(int slot, int parts) {
   const project::DeviceSlot& device = menu::Chain().DrawingBuffer.Slot[slot];
-  if (device.LabelCurrent == 0.0f || !(device.LabelCurrent > 0.0f) || !(device.LabelTime > 0.0f)) return;
+  // As on the screen, a tag whose point lies outside the axis ranges is left off.
+  if (!(device.LabelCurrent > 0.0f) || !plot::InsideAxisRanges(device.LabelCurrent, device.LabelTime)) return;
   const plot::PlotWindow& w = Window();
   const double s = Job().scale;
   const Point at = Map(device.LabelTime, device.LabelCurrent);
   const std::string text = TrimString(std::string(device.LabelText, sizeof device.LabelText));
-  if (parts & kTexts) ComposeTextAt(Whole(at.x), Whole(at.y - 0.2 * RowUnits()), text);
+  // The text stays within the plot's right edge, as the screen keeps the tag
+  // on the screen.
+  const double text_x = std::max(static_cast<double>(w.PlotX0),
+                                 std::min(at.x, w.PlotX0 + w.PlotWidth - text.size() * ColumnUnits()));
+  if (parts & kTexts) ComposeTextAt(Whole(text_x), Whole(at.y - 0.2 * RowUnits()), text);
   if (!(parts & kLines) || !(device.LabelAux > 0.0f)) return;
   const double label_right = std::max(at.x + (25.0 + 12.5 * text.size()) * s, static_cast<double>(w.PlotX0));
   const double far = std::min(Map(device.LabelTime, device.LabelAux).x, static_cast<double>(w.PlotX0 + w.PlotWidth));
@@ -247,40 +317,42 @@ bool ComposeSlotLoop(std::string_view pen_up) {
 }
 
 void ComposeCornerBox(int parts) {
-  const HardcopyJob& job = Job();
-  if (job.legend_flag != 1 || job.legend_entries == 0 || job.non_default_range != 0) return;
+  HardcopyJob& job = Job();
+  if (job.legend_flag != 1 || job.legend_entries == 0 || job.non_default_range != 0 || !(parts & kLines)) return;
   const plot::PlotWindow& w = Window();
   const int left = w.PlotX0;
   const int right = w.PlotX0 + job.box_margin + 2 * job.box_column_width;
   const int bottom = w.PlotY0 + w.PlotHeight;
   const int top = bottom - job.box_row_height * job.legend_entries - 30;
-  if (parts & kLines) {
-    Line(left, top, right, top);
-    Line(right, top, right, bottom);
-  }
+  // The box's own lines are drawn into the area that is kept clear of the
+  // grid and the curves.
+  job.drawing_corner_box = true;
+  Line(left, top, right, top);
+  Line(right, top, right, bottom);
   int row = 0;
   for (int16_t type : menu::Chain().DrawingBuffer.OneLineSequence) {
     if (type == 0) continue;
     const int row_bottom = bottom - job.box_row_height * (job.legend_entries - 1 - row);
-    if ((parts & kLines) && row > 0) Line(left, row_bottom - job.box_row_height, right, row_bottom - job.box_row_height);
-    if (parts & kTexts) {
-      const std::string name = type >= 1 && type <= 9 ? std::string(kTypeNames[type - 1]) : IntText(type);
-      ComposeTextAt(left + job.box_margin, Whole(row_bottom - job.box_row_height / 3.0), IntText(row + 1) + " " + name);
-    }
+    const int row_top = row_bottom - job.box_row_height;
+    if (row > 0) Line(left, row_top, right, row_top);
+    // The symbol of the device type, as the screen's legend shows it.
+    plot::DrawLegendSymbol(type, (left + right) / 2, (row_top + row_bottom) / 2,
+                           {&SymbolLine, &SymbolCircle, static_cast<double>(job.scale)});
     ++row;
   }
+  job.drawing_corner_box = false;
 }
 
 void ComposeFrameAndTitle(int parts) {
-  const plot::PlotWindow& w = Window();
   const project::DrawingRecord& drawing = menu::Chain().DrawingBuffer;
   const double row = RowUnits();
   const double column = ColumnUnits();
-  const int left = Whole(w.PlotX0 - column);
-  const int top = Whole(w.PlotY0 - 1.5 * row);
-  const int right = Whole(w.PlotX0 + w.PlotWidth + 7 * column);
-  const int bottom = Whole(w.PlotY0 + w.PlotHeight + 6.5 * row);
-  const int block = Whole(w.PlotY0 + w.PlotHeight + 3.8 * row);
+  const FrameBox frame = DrawingFrame();
+  const int left = frame.left;
+  const int top = frame.top;
+  const int right = frame.right;
+  const int bottom = frame.bottom;
+  const int block = frame.block;
   if (parts & kLines) {
     Line(left, top, right, top);
     Line(right, top, right, bottom);

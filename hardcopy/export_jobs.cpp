@@ -4,6 +4,7 @@
 // Positions are the composer's device units (1/150 inch), flipped to y-up
 // and moved by the page offsets.  Rests on the composer, the job record, the
 // plot engine and the machine's channel and program services.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -39,6 +40,32 @@ void ComposeDrawing() {
   ComposeFrameAndTitle(kLines | kTexts);
 }
 
+// The EPS body is kept until the drawing is done, so that the bounding box
+// in front of it can hold every mark: line ends with half the line width
+// and texts with the box of the font's glyphs.
+struct EpsPage {
+  std::string body;
+  double left = INFINITY;
+  double bottom = INFINITY;
+  double right = -INFINITY;
+  double top = -INFINITY;
+};
+EpsPage& Eps() {
+  static EpsPage page;
+  return page;
+}
+
+constexpr double kEpsFontSize = 18.0;   // Courier, 150-dpi units
+constexpr double kEpsLineWidth = 1.0;
+
+void TakeIntoBox(double x1, double y1, double x2, double y2) {
+  EpsPage& page = Eps();
+  page.left = std::min({page.left, x1, x2});
+  page.right = std::max({page.right, x1, x2});
+  page.bottom = std::min({page.bottom, y1, y2});
+  page.top = std::max({page.top, y1, y2});
+}
+
 std::string PostScriptString(std::string_view text) {
   std::string out = "(";
   for (char c : text) {
@@ -71,13 +98,20 @@ void EpsLine(int x1, int y1, int x2, int y2, int mode) {
   long ax = 0, ay = 0, bx = 0, by = 0;
   ExportPoint(x1, y1, ax, ay);
   ExportPoint(x2, y2, bx, by);
-  Send(IntText(bx) + " " + IntText(by) + " " + IntText(ax) + " " + IntText(ay) + " L\n");
+  const double half = kEpsLineWidth / 2.0;
+  TakeIntoBox(std::min(ax, bx) - half, std::min(ay, by) - half, std::max(ax, bx) + half, std::max(ay, by) + half);
+  Eps().body += IntText(bx) + " " + IntText(by) + " " + IntText(ax) + " " + IntText(ay) + " L\n";
 }
 
 void EpsText(float row, float column, std::string_view text) {
   long x = 0, y = 0;
   TextPoint(row, column, x, y);
-  Send(PostScriptString(text) + " " + IntText(x) + " " + IntText(y) + " T\n");
+  // Courier's glyphs lie within -0.05 to 0.75 of the size across their
+  // 0.6 advance and -0.3 to 0.9 of it up from the base line.
+  const double size = kEpsFontSize;
+  TakeIntoBox(x - 0.05 * size, y - 0.3 * size, x + (0.6 * static_cast<double>(text.size()) + 0.15) * size,
+              y + 0.9 * size);
+  Eps().body += PostScriptString(text) + " " + IntText(x) + " " + IntText(y) + " T\n";
 }
 
 void WriteDxfDrawing() {
@@ -90,18 +124,24 @@ void WriteDxfDrawing() {
 void WriteEpsDrawing() {
   HardcopyJob& job = Job();
   job.output = {&EpsLine, &EpsText, nullptr, &ExportRowUnits, &ExportColumnUnits};
-  const plot::PlotWindow& w = menu::Chain().Plot.Window;
-  // The frame reaches 7 columns right of the window and 6.5 rows below it.
-  const double width = job.page_offset_x + w.PlotX0 + w.PlotWidth + 9 * kExportColumnUnits;
-  const double height = job.page_offset_y + w.PlotY0 + w.PlotHeight + 3 * kExportRowUnits;
-  const long box_width = std::lrint(std::ceil(width * 72.0 / 150.0));
-  const long box_height = std::lrint(std::ceil(height * 72.0 / 150.0));
-  Send("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 " + IntText(box_width) + " " + IntText(box_height) +
+  Eps() = EpsPage{};
+  ComposeDrawing();
+  EpsPage& page = Eps();
+  if (page.body.empty()) TakeIntoBox(0, 0, 0, 0);
+  // Points of 1/72 inch from the 150-dpi units, rounded outward.
+  auto points = [](double units, bool up) {
+    const double value = units * 72.0 / 150.0;
+    return IntText(std::lrint(up ? std::ceil(value) : std::floor(value)));
+  };
+  Send("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: " + points(page.left, false) + " " + points(page.bottom, false) +
+       " " + points(page.right, true) + " " + points(page.top, true) +
        "\n%%Title: " + TrimString(std::string(menu::Chain().DrawingBuffer.DrawingTitle, 13)) +
        "\n%%EndComments\n");
   Send("save\n/L { moveto lineto stroke } bind def\n/T { moveto show } bind def\n");
-  Send("72 150 div dup scale 1 setlinewidth 1 setlinecap\n/Courier findfont 18 scalefont setfont\n");
-  ComposeDrawing();
+  Send("72 150 div dup scale " + IntText(static_cast<long>(kEpsLineWidth)) + " setlinewidth 1 setlinecap\n" +
+       "/Courier findfont " + IntText(static_cast<long>(kEpsFontSize)) + " scalefont setfont\n");
+  Send(page.body);
+  page.body.clear();
   Send("restore\nshowpage\n%%EOF\n");
 }
 

@@ -77,6 +77,11 @@ struct HardcopyJob {
   int box_column_width = 50;
   int box_margin = 5;
   int non_default_range = 0;
+  bool drawing_corner_box = false;  // the box's own lines pass the clear area
+  // Shift of the plotter jobs that brings the frame and labels outside the
+  // plot window into the first quadrant (plotter units, 0 outside a job).
+  int shift_x = 0;
+  int shift_y = 0;
   OutputPrimitives output{};
   std::string project_name;      // for the title block
 };
@@ -131,6 +136,18 @@ void SetFormatWindow(int format);
 constexpr int kLines = 1;
 constexpr int kTexts = 2;
 
+// The frame around the whole drawing (labels, titles, title block) in
+// composer units, and the y of the title block's upper line; every mark of
+// the composer lies inside it.
+struct FrameBox {
+  int left;
+  int top;
+  int right;
+  int bottom;
+  int block;
+};
+FrameBox DrawingFrame();
+
 void ComposeGrid(int parts);
 // Plots slot 0..9's curves through the line primitive; false when the slot
 // has no device to draw.
@@ -141,6 +158,8 @@ void ComposeTag(int slot, int parts);
 // (after `pen_up` is written), then one look at the keyboard; Escape sets
 // RunStatus to -99 and ends the loop.  Returns false after Escape.
 bool ComposeSlotLoop(std::string_view pen_up);
+// The device legend in the lower-left corner: a box with one row per entry,
+// each holding the screen's symbol of its device type (lines only).
 void ComposeCornerBox(int parts);
 void ComposeFrameAndTitle(int parts);
 // A text at a device position through the text primitive (the position is

@@ -3,6 +3,7 @@
 // reaches through the output dispatch.  Composer positions (y downward) are
 // flipped into the plotters' y-up units here.  Rests on the job record, the
 // composer and the plot window in the chain block.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -25,8 +26,30 @@ void TextPosition(float row, float column, long& x, long& y) {
   const plot::PlotWindow& w = Window();
   const double far_x = w.PlotX0 + w.PlotWidth;
   const double far_y = w.PlotY0 + w.PlotHeight;
-  x = std::lrint(far_x * column / 80.0) + Job().page_offset_x;
-  y = std::lrint(far_y - far_y * row / 60.0) + Job().page_offset_y;
+  x = std::lrint(far_x * column / 80.0) + Job().page_offset_x + Job().shift_x;
+  y = std::lrint(far_y - far_y * row / 60.0) + Job().page_offset_y + Job().shift_y;
+}
+
+// A label's text with its terminator replaced by "-": the terminator would
+// end the label early and send the rest of the text as commands.
+std::string LabelText(std::string_view text, char terminator) {
+  std::string label(text);
+  std::replace(label.begin(), label.end(), terminator, '-');
+  return label;
+}
+
+// The shift that brings the frame, the labels and the title block, which lie
+// left of and below the plot window, into the first quadrant; none on the
+// preprinted form, where only the curves, tags and box are drawn.
+void ShiftIntoFirstQuadrant() {
+  HardcopyJob& job = Job();
+  job.shift_x = 0;
+  job.shift_y = 0;
+  if (job.options.PlotLayout == 1) return;
+  const plot::PlotWindow& w = Window();
+  const FrameBox frame = DrawingFrame();
+  job.shift_x = std::max(0, w.PlotX0 - frame.left);
+  job.shift_y = std::max(0, frame.bottom - (w.PlotY0 + w.PlotHeight));
 }
 
 // The line command of a mode: HP-GL or DM/PL strings around the positions.
@@ -59,11 +82,11 @@ void PlotCornerBox(std::string_view pen_up, std::string_view pen_one) {
 
 }  // namespace
 
-int PlotterX(int x) { return x + Job().page_offset_x; }
+int PlotterX(int x) { return x + Job().page_offset_x + Job().shift_x; }
 
 int PlotterY(int y) {
   const plot::PlotWindow& w = Window();
-  return w.PlotY0 + Job().page_offset_y + w.PlotHeight - y;
+  return w.PlotY0 + Job().page_offset_y + w.PlotHeight - y + Job().shift_y;
 }
 
 void ShortenAroundCornerBox(int& x1, int& y1, int& x2, int& y2, bool dmpl) {
@@ -91,7 +114,7 @@ void HpglText(float row, float column, std::string_view text) {
   long y = 0;
   TextPosition(row, column, x, y);
   Send("PA" + IntText(x) + "," + IntText(y) + ";");
-  Send("LB" + std::string(text) + "\x03;");
+  Send("LB" + LabelText(text, '\x03') + "\x03;");
 }
 
 void DmplText(float row, float column, std::string_view text) {
@@ -99,42 +122,42 @@ void DmplText(float row, float column, std::string_view text) {
   long y = 0;
   TextPosition(row, column, x, y);
   Send(IntText(x) + "," + IntText(y) + ",");
-  Send("DS12 " + std::string(text) + "_U");
+  Send("DS12 " + LabelText(text, '_') + "_U");
 }
 
 void PlotHpglDrawing() {
   HardcopyJob& job = Job();
   job.output = {&HpglLine, &HpglText, &HpglPen, &PlotterRowUnits, &PlotterColumnUnits};
+  ShiftIntoFirstQuadrant();
   Send("IN;VS15;");
   if (job.options.PlotRotate == 1) Send("RO90;IP;IW;");
   Send("SR0.5,0.5;");
   Send("SP1;");
   if (job.options.PlotLayout != 1) ComposeGrid(kLines | kTexts);
-  if (!ComposeSlotLoop("PU;")) {
-    Send("SP0;PA0,0");
-    return;
+  if (ComposeSlotLoop("PU;")) {
+    PlotCornerBox("PU;", "SP1;");
+    Send("PU;");
+    if (job.options.PlotLayout != 1) ComposeFrameAndTitle(kLines | kTexts);
   }
-  PlotCornerBox("PU;", "SP1;");
-  Send("PU;");
-  if (job.options.PlotLayout != 1) ComposeFrameAndTitle(kLines | kTexts);
   Send("SP0;PA0,0");
+  job.shift_x = job.shift_y = 0;
 }
 
 void PlotDmplDrawing() {
   HardcopyJob& job = Job();
   job.output = {&DmplLine, &DmplText, &DmplPen, &PlotterRowUnits, &PlotterColumnUnits};
   const std::string end = job.options.PlotLayout == 1 ? "P0, H\r\n" : "P0, H Z\r\n";
+  ShiftIntoFirstQuadrant();
   Send(";: P1, U H A ");
   Send("EC5, ");
   if (job.options.PlotLayout != 1) ComposeGrid(kLines | kTexts);
-  if (!ComposeSlotLoop("U")) {
-    Send(end);
-    return;
+  if (ComposeSlotLoop("U")) {
+    PlotCornerBox("U", "P1");
+    Send("U");
+    if (job.options.PlotLayout != 1) ComposeFrameAndTitle(kLines | kTexts);
   }
-  PlotCornerBox("U", "P1");
-  Send("U");
-  if (job.options.PlotLayout != 1) ComposeFrameAndTitle(kLines | kTexts);
   Send(end);
+  job.shift_x = job.shift_y = 0;
 }
 
 }  // namespace hardcopy

@@ -39,10 +39,14 @@ void SetRasterDot(int x, int y, int mode) {
   x = std::clamp(x, 50, 1100);
   const int first = kStripRows * (job.pass - 1);
   if (y < first || y >= first + kStripRows) return;
+  // The corner box is kept clear of the grid and the curves, as the screen
+  // clears its legend: the area strictly inside the box, which the box's own
+  // lines pass.
   const plot::PlotWindow& w = Window();
   const int bottom = w.PlotY0 + w.PlotHeight;
-  if (job.legend_flag == 1 && job.legend_entries > 0 && job.non_default_range == 0 && x > 50 && x < 110 &&
-      y > bottom - job.legend_entries * job.box_row_height - 30 && y < bottom) {
+  const int box_right = w.PlotX0 + job.box_margin + 2 * job.box_column_width;
+  if (!job.drawing_corner_box && job.legend_flag == 1 && job.legend_entries > 0 && job.non_default_range == 0 &&
+      x > w.PlotX0 && x < box_right && y > bottom - job.legend_entries * job.box_row_height - 30 && y < bottom) {
     return;
   }
   Strip* strip = mode == 1 ? &job.page_strip : mode == 2 ? &job.curve_strip : nullptr;
@@ -185,8 +189,17 @@ void RasterLine(int x1, int y1, int x2, int y2, int mode) {
 }
 
 void PclText(float row, float column, std::string_view text) {
-  Send("\x1B*p" + IntText(static_cast<long>(row * 3150 / 60)) + "Y");
-  Send("\x1B*p" + IntText(static_cast<long>(column * 2400 / 80)) + "X");
+  // A signed number would be a relative move: every position is absolute and
+  // inside the page (60 rows of 52.5 and 80 columns of 30 printer units),
+  // with room for the whole text on its line.
+  constexpr long kPageHeight = 3150;
+  constexpr long kPageWidth = 2400;
+  constexpr long kCharacterWidth = kPageWidth / 80;
+  const long room = std::max(0L, kPageWidth - kCharacterWidth * static_cast<long>(text.size()));
+  const long y = std::clamp(std::lround(std::isfinite(row) ? row * kPageHeight / 60.0 : 0.0), 0L, kPageHeight);
+  const long x = std::clamp(std::lround(std::isfinite(column) ? column * kPageWidth / 80.0 : 0.0), 0L, room);
+  Send("\x1B*p" + IntText(y) + "Y");
+  Send("\x1B*p" + IntText(x) + "X");
   Send(text);
 }
 

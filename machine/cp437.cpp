@@ -54,4 +54,25 @@ int UnicodeToCp437(char32_t character) {
   return -1;
 }
 
+std::optional<std::string> Cp437FromUtf8(std::string_view text) {
+  std::string result;
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return std::nullopt;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      code = (code << 6) | (next & 0x3F);
+    }
+    const int cp437 = UnicodeToCp437(code);
+    if (cp437 < 0) return std::nullopt;
+    result.push_back(static_cast<char>(cp437));
+    i += length;
+  }
+  return result;
+}
+
 }  // namespace machine

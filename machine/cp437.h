@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace machine {
 
@@ -18,5 +21,9 @@ char32_t Cp437ToUnicode(uint8_t code);
 // typed ASCII passes through unchanged; the graphic symbols of codes 1-31
 // and 127 map back to those codes as well.
 int UnicodeToCp437(char32_t character);
+
+// The CP437 characters of a UTF-8 text; nullopt when it is not valid UTF-8
+// or holds a character that CP437 lacks.
+std::optional<std::string> Cp437FromUtf8(std::string_view text);
 
 }  // namespace machine

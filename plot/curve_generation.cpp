@@ -274,9 +274,11 @@ void DrawTransformerMark(float time, float current, int colour) {
   machine::DrawCircle(x, y, 6, colour);
 }
 
-void DrawTransformerMarks(const PlotState& state, float fla, float impedance, int connection, float inrush,
-                          int colour, float scale) {
-  SetPlotViewport();
+// The mark points of a transformer of full-load current `fla` under the
+// slot's options O1 (ANSI point) and O2 (inrush point).
+TransformerMarks MarkPoints(const curvedb::DeviceRecord& record, const PlotState& state, float fla, float scale) {
+  const float impedance = record.Settings[2];
+  TransformerMarks marks{};
   if (state.O[0] == 1) {
     float current = 25.0f * fla;
     float time = 2.0f;
@@ -287,26 +289,37 @@ void DrawTransformerMarks(const PlotState& state, float fla, float impedance, in
       current = (100.0f / impedance) * fla;
       time = impedance - 2.0f;
     }
-    if (connection > 2) current *= 0.58f;
-    DrawTransformerMark(time, current * scale, colour);
+    if (record.Options[0] > 2) current *= 0.58f;
+    marks.time[marks.count] = time;
+    marks.current[marks.count++] = current * scale;
   }
-  if (state.O[1] == 1) DrawTransformerMark(0.1f, inrush * fla * scale, colour);
+  if (state.O[1] == 1) {
+    marks.time[marks.count] = 0.1f;
+    marks.current[marks.count++] = record.Settings[1] * fla * scale;
+  }
+  marks.line_current = 6.0f * fla * scale;
+  return marks;
+}
+
+void DrawTransformerMarks(const TransformerMarks& marks, int colour) {
+  SetPlotViewport();
+  for (int i = 0; i < marks.count; ++i) DrawTransformerMark(marks.time[i], marks.current[i], colour);
   int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  MapCurvePoint(1000.0f, 6.0f * fla * scale, x1, y1);
-  MapCurvePoint(800.0f, 6.0f * fla * scale, x2, y2);
+  MapCurvePoint(1000.0f, marks.line_current, x1, y1);
+  MapCurvePoint(800.0f, marks.line_current, x2, y2);
   machine::DrawPatternLine(x1, y1, x2, y2, colour);
   ResetPlotViewport();
 }
 
-void BuildTransformer(const curvedb::DeviceRecord& record, const PlotState& state, CurveSet& curves, int colour,
-                      float mark_scale) {
+// The transformer's bands; false (bands empty) when the record builds none.
+// `fla` receives the full-load current.
+bool BuildTransformerBands(const curvedb::DeviceRecord& record, CurveSet& curves, float& fla) {
   const float kva = record.Settings[0];
-  if (kva == 0.0f) return;
-  const float inrush = record.Settings[1];
+  if (kva == 0.0f) return false;
   const float impedance = record.Settings[2];
   const int connection = record.Options[0];
-  const float fla = kva / (std::sqrt(3.0f) * record.Voltage) * 1000.0f;
-  if (!(fla > 0.0f) || !std::isfinite(fla)) return;
+  fla = kva / (std::sqrt(3.0f) * record.Voltage) * 1000.0f;
+  if (!(fla > 0.0f) || !std::isfinite(fla)) return false;
   static constexpr float kMultiple[6] = {2.0f, 3.0f, 4.75f, 6.7f, 11.3f, 25.0f};
   static constexpr float kTime[6] = {1800.0f, 300.0f, 60.0f, 30.0f, 10.0f, 2.0f};
   for (int p = 1; p <= 6; ++p) SetPoint(curves, 1, p, kMultiple[p - 1] * fla, kTime[p - 1]);
@@ -330,10 +343,17 @@ void BuildTransformer(const curvedb::DeviceRecord& record, const PlotState& stat
   }
   if (f.undefined || !AllFinite(curves)) {
     ClearBands(curves);
-    return;
+    return false;
   }
+  return true;
+}
+
+void BuildTransformer(const curvedb::DeviceRecord& record, const PlotState& state, CurveSet& curves, int colour,
+                      float mark_scale) {
+  float fla = 0.0f;
+  if (!BuildTransformerBands(record, curves, fla)) return;
   if (menu::Chain().Toolkit.ScreenMode == kGraphicsScreenMode) {
-    DrawTransformerMarks(state, fla, impedance, connection, inrush, colour, mark_scale);
+    DrawTransformerMarks(MarkPoints(record, state, fla, mark_scale), colour);
   }
 }
 
@@ -376,6 +396,15 @@ void BuildMotor(const PlotState& state, CurveSet& curves) {
 }
 
 }  // namespace
+
+bool TransformerMarkPoints(const curvedb::DeviceRecord& record, float current_scale, TransformerMarks& marks) {
+  marks = TransformerMarks{};
+  CurveSet curves{};
+  float fla = 0.0f;
+  if (record.DeviceType != 6 || !BuildTransformerBands(record, curves, fla)) return false;
+  marks = MarkPoints(record, menu::Chain().Plot, fla, current_scale);
+  return true;
+}
 
 void GenerateDeviceCurve(const curvedb::DeviceRecord& record, CurveSet& curves, int colour,
                          float mark_current_scale) {

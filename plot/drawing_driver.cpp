@@ -117,13 +117,6 @@ bool NearestCurvePoint(const PreparedCurves& curves, VirtualPoint to, VirtualPoi
   return best < INFINITY;
 }
 
-bool InsideAxes(float current, float time) {
-  const PlotState& state = menu::Chain().Plot;
-  const float multiplier = static_cast<float>(state.CurrentMultiplier);
-  return current >= state.Axis.AxisMinCurrent * multiplier && current <= state.Axis.AxisMaxCurrent * multiplier &&
-         time >= state.Axis.AxisMinTime && time <= state.Axis.AxisMaxTime;
-}
-
 void DrawBox(int left, int top, int right, int bottom, int colour) {
   DrawLine(left, top, right, top, colour);
   DrawLine(right, top, right, bottom, colour);
@@ -131,55 +124,71 @@ void DrawBox(int left, int top, int right, int bottom, int colour) {
   DrawLine(left, bottom, left, top, colour);
 }
 
-// Circle around a virtual centre with a radius in pixels.
-void DrawCircleAt(int x, int y, double radius, int colour) {
-  machine::DrawCircle(LineX(x), LineY(y), radius, colour);
-}
+// The legend's symbols on the screen: white lines in virtual units, circles
+// with their radius in pixels.
+void ScreenSymbolLine(int x1, int y1, int x2, int y2) { DrawLine(x1, y1, x2, y2, 15); }
+void ScreenSymbolCircle(int x, int y, double radius) { machine::DrawCircle(LineX(x), LineY(y), radius, 15); }
 
-// The symbol of a device type centred on (x, y), in virtual units; returns
-// its half height, where the connecting line of the one-line chain meets it.
-int DrawDeviceSymbol(int type, int x, int y, int colour) {
+}  // namespace
+
+int DrawLegendSymbol(int type, int x, int y, const SymbolDrawing& drawing) {
+  const double size = drawing.size;
+  auto line = [&](double x1, double y1, double x2, double y2) {
+    drawing.line(NintInt(x + x1 * size), NintInt(y + y1 * size), NintInt(x + x2 * size), NintInt(y + y2 * size));
+  };
+  auto box = [&](double half_width, double half_height) {
+    line(-half_width, -half_height, half_width, -half_height);
+    line(half_width, -half_height, half_width, half_height);
+    line(half_width, half_height, -half_width, half_height);
+    line(-half_width, half_height, -half_width, -half_height);
+  };
+  auto circle = [&](double dy, double radius) { drawing.circle(x, NintInt(y + dy * size), radius * size); };
   switch (type) {
     case 1:  // fuse: a slim body with the conductor through it
-      DrawBox(x - 6, y - 15, x + 6, y + 15, colour);
-      DrawLine(x, y - 15, x, y + 15, colour);
-      return 15;
+      box(6, 15);
+      line(0, -15, 0, 15);
+      return NintInt(15 * size);
     case 2:
     case 3:
     case 4:  // breakers: a square; adjustable with one diagonal, electronic with two
-      DrawBox(x - 12, y - 15, x + 12, y + 15, colour);
-      if (type >= 3) DrawLine(x - 12, y + 15, x + 12, y - 15, colour);
-      if (type == 4) DrawLine(x - 12, y - 15, x + 12, y + 15, colour);
-      return 15;
+      box(12, 15);
+      if (type >= 3) line(-12, 15, 12, -15);
+      if (type == 4) line(-12, -15, 12, 15);
+      return NintInt(15 * size);
     case 5:  // overload relay: a circle with its heater bar
-      DrawCircleAt(x, y, 7, colour);
-      DrawLine(x - 8, y, x + 8, y, colour);
-      return 15;
+      circle(0, 7);
+      line(-8, 0, 8, 0);
+      return NintInt(15 * size);
     case 6:  // transformer: two windings
-      DrawCircleAt(x, y - 8, 5, colour);
-      DrawCircleAt(x, y + 8, 5, colour);
-      return 19;
+      circle(-8, 5);
+      circle(8, 5);
+      return NintInt(19 * size);
     case 7:  // cable: the conductor with two slashes across
-      DrawLine(x - 8, y - 2, x + 8, y - 10, colour);
-      DrawLine(x - 8, y + 10, x + 8, y + 2, colour);
+      line(-8, -2, 8, -10);
+      line(-8, 10, 8, 2);
       return 0;
     case 8:  // motor: a circle with an M
-      DrawCircleAt(x, y, 7, colour);
-      DrawLine(x - 6, y + 7, x - 6, y - 7, colour);
-      DrawLine(x - 6, y - 7, x, y + 3, colour);
-      DrawLine(x, y + 3, x + 6, y - 7, colour);
-      DrawLine(x + 6, y - 7, x + 6, y + 7, colour);
-      return 15;
+      circle(0, 7);
+      line(-6, 7, -6, -7);
+      line(-6, -7, 0, 3);
+      line(0, 3, 6, -7);
+      line(6, -7, 6, 7);
+      return NintInt(15 * size);
     default:  // special device: a diamond
-      DrawLine(x, y - 15, x + 12, y, colour);
-      DrawLine(x + 12, y, x, y + 15, colour);
-      DrawLine(x, y + 15, x - 12, y, colour);
-      DrawLine(x - 12, y, x, y - 15, colour);
-      return 15;
+      line(0, -15, 12, 0);
+      line(12, 0, 0, 15);
+      line(0, 15, -12, 0);
+      line(-12, 0, 0, -15);
+      return NintInt(15 * size);
   }
 }
 
-}  // namespace
+bool InsideAxisRanges(float current, float time) {
+  const PlotState& state = menu::Chain().Plot;
+  const float multiplier = static_cast<float>(state.CurrentMultiplier);
+  return current >= state.Axis.AxisMinCurrent * multiplier && current <= state.Axis.AxisMaxCurrent * multiplier &&
+         time >= state.Axis.AxisMinTime && time <= state.Axis.AxisMaxTime;
+}
 
 bool LoadSlotDevice(int s, FileLocator locate) {
   if (locate == nullptr) locate = &common::LocateMissingFile;
@@ -206,7 +215,7 @@ bool AtDefaultAxisRanges() {
 void DrawDeviceTag(int slot, int colour, const PreparedCurves& curves) {
   if (slot < 0 || slot >= project::kSlotCount) return;
   const project::DeviceSlot& device = menu::Chain().DrawingBuffer.Slot[slot];
-  if (!(device.LabelCurrent > 0.0f) || !InsideAxes(device.LabelCurrent, device.LabelTime)) return;
+  if (!(device.LabelCurrent > 0.0f) || !InsideAxisRanges(device.LabelCurrent, device.LabelTime)) return;
   const PlotWindow& w = menu::Chain().Plot.Window;
   VirtualPoint at{};
   MapCurvePointVirtual(device.LabelTime, device.LabelCurrent, at.x, at.y);
@@ -250,7 +259,7 @@ void DrawSymbolLegend() {
   for (int i = 0; i < rows; ++i) {
     const int row_top = top + i * kLegendRow;
     const int middle = row_top + kLegendRow / 2;
-    const int half = DrawDeviceSymbol(types[i], centre, middle, 15);
+    const int half = DrawLegendSymbol(types[i], centre, middle, {&ScreenSymbolLine, &ScreenSymbolCircle, 1.0});
     DrawLine(centre, row_top, centre, middle - half, 15);
     DrawLine(centre, middle + half, centre, row_top + kLegendRow, 15);
   }

@@ -123,10 +123,9 @@ void DrawTimeLabels(const PlotState& state) {
   const int division = NintInt(w.PlotHeight / 5.0);
   const int column = NintInt(right / 12.5 + 1);
   for (int i = 0; i <= 4; ++i) {
-    const double value = DivisionValue(state.Axis.AxisMinTime, state.Axis.AxisMaxTime, 5 - i);
-    PrintAtCell(15, NintInt((i * division + w.PlotY0) / 33.33), column, FormatAxisNumber(value, 4));
+    PrintAtCell(15, NintInt((i * division + w.PlotY0) / 33.33), column, TimeAxisLabel(5 - i));
   }
-  PrintAtCell(15, NintInt((bottom + 10) / 33.33) - 1, column, FormatAxisNumber(state.Axis.AxisMinTime, 4));
+  PrintAtCell(15, NintInt((bottom + 10) / 33.33) - 1, column, TimeAxisLabel(0));
 }
 
 void DrawCurrentLabels(const PlotState& state) {
@@ -134,8 +133,7 @@ void DrawCurrentLabels(const PlotState& state) {
   const int bottom = w.PlotY0 + w.PlotHeight;
   const int row = NintInt((bottom + 10) / 33.33);
   for (int i = 0; i <= 5; ++i) {
-    const double value = DivisionValue(state.Axis.AxisMinCurrent, state.Axis.AxisMaxCurrent, i);
-    const std::string text = FormatAxisNumber(value, 5);
+    const std::string text = CurrentAxisLabel(i);
     const float line_x = w.PlotX0 + i * (w.PlotWidth / 5.0f);
     const int column = NintInt(Nint(line_x / 12.5) - text.size() / 2.0);
     PrintAtCell(15, row, column, text);
@@ -146,6 +144,16 @@ void DrawCurrentLabels(const PlotState& state) {
 }
 
 }  // namespace
+
+std::string TimeAxisLabel(int step) {
+  const AxisRanges& axis = menu::Chain().Plot.Axis;
+  return FormatAxisNumber(DivisionValue(axis.AxisMinTime, axis.AxisMaxTime, step), 4);
+}
+
+std::string CurrentAxisLabel(int step) {
+  const AxisRanges& axis = menu::Chain().Plot.Axis;
+  return FormatAxisNumber(DivisionValue(axis.AxisMinCurrent, axis.AxisMaxCurrent, step), 5);
+}
 
 std::string FormatAxisNumber(double value, float max_length) {
   // The sum is rounded to seven digits once, as the text is made: a division

@@ -109,6 +109,11 @@ void DrawLogLogGrid(int mode);
 // "0.01", "39.8").  The value may come in double precision, as powers of the
 // step ratios are worked out.
 std::string FormatAxisNumber(double value, float max_length);
+// The label of division line `step` (0 at the minimum, 5 at the maximum) of
+// the time or current axis, as the grid prints it: the division value worked
+// from the axis limits, at most 4 (time) or 5 (current) characters.
+std::string TimeAxisLabel(int step);
+std::string CurrentAxisLabel(int step);
 
 // ---- Device curve generation -----------------------------------------------
 
@@ -121,6 +126,20 @@ std::string FormatAxisNumber(double value, float max_length);
 // make a formula undefined yields no points (never NaN or infinite ones).
 void GenerateDeviceCurve(const curvedb::DeviceRecord& record, CurveSet& curves, int colour,
                          float mark_current_scale = 1.0f);
+
+// The marks a transformer draws with its curves: the ANSI point (O1 = 1) and
+// the inrush point (O2 = 1) as (time, current) pairs, drawn as a diagonal
+// cross in a circle, and the line at 6 x FLA from 1000 s to 800 s.
+struct TransformerMarks {
+  int count;  // points in use, 0..2
+  float time[2];
+  float current[2];
+  float line_current;
+};
+// The marks of a transformer record under the working options, currents
+// multiplied by `current_scale`; false (no marks) for any other record or a
+// transformer that builds no curve.
+bool TransformerMarkPoints(const curvedb::DeviceRecord& record, float current_scale, TransformerMarks& marks);
 
 // ---- Curve drawing ------------------------------------------------------------
 
@@ -172,6 +191,21 @@ void DrawDeviceTag(int slot, int colour, const PreparedCurves& curves);
 // virtual units per device type of OneLineSequence (entries 1..9) with the
 // symbol of that type; drawn only at the default axis ranges.
 void DrawSymbolLegend();
+// True when a tag point (current A, time s) lies within the axis ranges: a
+// tag outside them is left off.
+bool InsideAxisRanges(float current, float time);
+// How the legend's device symbols are drawn: lines between points, circles
+// (radius in screen pixels, 1.5625 virtual units each), every size of the
+// symbol multiplied by `size`.
+struct SymbolDrawing {
+  void (*line)(int x1, int y1, int x2, int y2);
+  void (*circle)(int x, int y, double radius);
+  double size;
+};
+// Draws the legend symbol of device type 1..9 centred on (x, y) (at size 1,
+// 25 by 30 virtual units); returns its half height, where the connecting line
+// of the one-line chain meets it.
+int DrawLegendSymbol(int type, int x, int y, const SymbolDrawing& drawing);
 // True when the axis limits are the defaults (0.1-10000, 0.01-1000 s).
 bool AtDefaultAxisRanges();
 

@@ -106,6 +106,7 @@ void ReportUnopenedProject(const char* what, const std::string& project_path) {
 void ReportUnusableProject(ConversionResult result, const std::string& project_path) {
   ReportUnopenedProject(result == ConversionResult::kMissing       ? "COULD NOT FIND FILE"
                         : result == ConversionResult::kWrongLength ? "PROJECT FILE OF A WRONG LENGTH:"
+                        : result == ConversionResult::kUnreadable  ? "PROJECT FILE CANNOT BE READ:"
                                                                    : "NOT A VALID OLD PROJECT FILE:",
                         project_path);
 }

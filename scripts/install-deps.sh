@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   unifont console-setup-linux
   xvfb xauth libxtst6 imagemagick python3 python3-pil socat
+  ghostscript hp2xx python3-ezdxf
   clang libclang-rt-14-dev
 )
 missing=()

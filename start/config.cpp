@@ -17,6 +17,8 @@
 
 #include <fmt/format.h>
 
+#include "machine/cp437.h"
+
 namespace start {
 namespace {
 
@@ -172,7 +174,10 @@ std::string AcceptKey(ParseState& state, std::string_view section, std::string_v
   if (sect == "firm") {
     if (name.size() == 5 && name.starts_with("line") && name[4] >= '1' && name[4] <= '5') {
       if (name[4] == '1' && text.empty()) return "line1 (the launch marker) must not be empty";
-      config.firm_lines[name[4] - '1'] = text;
+      // The reports print the firm lines in the PC's character set.
+      const std::optional<std::string> cp437 = machine::Cp437FromUtf8(text);
+      if (!cp437) return fmt::format("{} \"{}\" holds a character that code page 437 lacks", name, text);
+      config.firm_lines[name[4] - '1'] = *cp437;
       return "";
     }
     return fmt::format("unknown key \"{}\" in [firm] (use line1-line5)", key);

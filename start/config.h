@@ -5,8 +5,9 @@
 // unknown section or key, naming the file and line.  WriteInstallOptions lets
 // the master menu keep its installation options in the same file.
 //
-// Rests on inih for the file syntax; no SDL, no machine memory (the master
-// menu links this module too).
+// Rests on inih for the file syntax and the machine layer's code page 437
+// table; no SDL, no machine memory (the master menu links this module too).
+// Firm lines are kept in CP437, the character set the reports print.
 #pragma once
 
 #include <array>

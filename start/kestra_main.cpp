@@ -26,7 +26,7 @@
 #include "start/headless.h"
 #include "start/machine_setup.h"
 #include "start/script.h"
-#include "start/sdl_front.h"
+#include "start/window.h"
 
 namespace {
 
@@ -150,16 +150,17 @@ int main(int argc, char** argv) {
       return Refuse("the snapshot directory " + snapshots + " does not exist");
   }
 
-  start::SdlFrontEnd* window = nullptr;
+  // Only a window loads the window library (and SDL with it).
+  start::WindowFrontEnd* window = nullptr;
   if (!headless) {
     std::string error;
-    window = start::OpenSdlFrontEnd(error);
+    window = start::OpenWindowFrontEnd(program_directory, error);
     if (window == nullptr) return Refuse(error);
   }
 
   const int memory_fd = machine::CreateSharedMemory();
   if (memory_fd < 0) {
-    start::CloseSdlFrontEnd(window);
+    start::CloseWindowFrontEnd(window);
     return Refuse("cannot create the shared machine memory");
   }
   start::HostSettings host;
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
   host.headless = headless;
   host.project_path = options.project;
   if (std::string error = start::FillMachineMemory(config, host); !error.empty()) {
-    start::CloseSdlFrontEnd(window);
+    start::CloseWindowFrontEnd(window);
     return Refuse(error);
   }
 
@@ -178,12 +179,12 @@ int main(int argc, char** argv) {
   if (options.command.size() > 1) arguments.assign(options.command.begin() + 1, options.command.end());
   start::ConsoleServer server;
   if (std::string error = start::StartProgram(server, program, arguments, memory_fd); !error.empty()) {
-    start::CloseSdlFrontEnd(window);
+    start::CloseWindowFrontEnd(window);
     return Refuse(error);
   }
-  const int status = headless ? start::RunHeadless(server, steps, snapshots) : start::RunSdl(window, server);
+  const int status = headless ? start::RunHeadless(server, steps, snapshots) : start::RunWindow(window, server);
   start::KillProgram(server);  // whatever the program left running
   start::CloseServer(server);
-  start::CloseSdlFrontEnd(window);
+  start::CloseWindowFrontEnd(window);
   return status;
 }

@@ -106,27 +106,6 @@ KeyPress KeyForCharacter(unsigned char character) {
   return KeyPress{character, 0, 0};
 }
 
-std::optional<std::string> Cp437FromUtf8(std::string_view text) {
-  std::string result;
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return std::nullopt;
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      code = (code << 6) | (next & 0x3F);
-    }
-    const int cp437 = machine::UnicodeToCp437(code);
-    if (cp437 < 0) return std::nullopt;
-    result.push_back(static_cast<char>(cp437));
-    i += length;
-  }
-  return result;
-}
-
 std::string Utf8FromCp437(std::string_view text) {
   std::string result;
   for (char c : text) {

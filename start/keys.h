@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "machine/console.h"
+#include "machine/cp437.h"
 
 namespace start {
 
@@ -24,9 +25,9 @@ std::optional<machine::KeyPress> KeyForName(std::string_view name);
 // without a key get scan code 0.
 machine::KeyPress KeyForCharacter(unsigned char character);
 
-// The CP437 characters of a UTF-8 text; nullopt when it is not valid UTF-8
-// or holds a character that CP437 lacks.
-std::optional<std::string> Cp437FromUtf8(std::string_view text);
+// The CP437 characters of a UTF-8 text (nullopt when it has a character
+// CP437 lacks), from the machine layer.
+using machine::Cp437FromUtf8;
 
 // The UTF-8 text of CP437 characters (code 0 shows as a blank).
 std::string Utf8FromCp437(std::string_view text);

@@ -256,25 +256,52 @@ TEST_F(CurveDatabaseFile, CreatingOnAFullDiskLeavesNoFile) {
   EXPECT_EQ(FileBytes().size(), 4u * 720u);
 }
 
-TEST_F(CurveDatabaseFile, AFailedIndexWriteLeavesFileAndIndexAsTheyWere) {
-  CreateCurveDatabase(kDatabasePath);
-  CurveDatabase database = OpenCurveDatabase(kDatabasePath);
-  AddDevice(database, 1);
-  AddDevice(database, 1);
-  DeleteDevice(database, 1);  // the freed record lies inside the file
-  const std::vector<uint8_t> before = FileBytes();
-  const DeviceIndex index = database.index;
-  int record = 0;
-  {
-    InjectedSyscalls injected;
-    machine::Syscalls().pwrite = FailOnRecord2;
-    EXPECT_EQ(TryAddDevice(database, 1, record), 57);
-    EXPECT_EQ(TryDeleteDevice(database, 1, record), 57);
+// A disk with room up to this file length: a write past it is cut there, and
+// one that starts there gets ENOSPC.
+off_t room_until = 0;
+ssize_t SmallDisk(int fd, const void* data, size_t size, off_t offset) {
+  if (offset >= room_until) {
+    errno = ENOSPC;
+    return -1;
   }
-  EXPECT_EQ(FileBytes(), before);
-  EXPECT_EQ(database.index.entry, index.entry);
-  EXPECT_EQ(database.index.count, index.count);
-  LeaveCurveDatabase(database);
+  return ::pwrite(fd, data, std::min<size_t>(size, static_cast<size_t>(room_until - offset)), offset);
+}
+
+// An add or delete that fails part-way (a device record cut short by a full
+// disk, an I/O error on the second index record) leaves the file byte for
+// byte as it was and the index in memory as it was.
+TEST_F(CurveDatabaseFile, AFailedChangeLeavesFileAndIndexAsTheyWere) {
+  const struct { const char* name; bool freed_inside; ssize_t (*pwrite)(int, const void*, size_t, off_t); int error; } cases[] = {
+      {"new record past the end, disk full inside it", false, SmallDisk, 61},
+      {"index record 2 fails", true, FailOnRecord2, 57},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(HostFile());
+    CreateCurveDatabase(kDatabasePath);
+    CurveDatabase database = OpenCurveDatabase(kDatabasePath);
+    if (c.freed_inside) {
+      AddDevice(database, 1);
+      AddDevice(database, 1);
+      DeleteDevice(database, 1);  // the freed record lies inside the file
+    }
+    const std::vector<uint8_t> before = FileBytes();
+    room_until = static_cast<off_t>(before.size()) + 100;
+    const DeviceIndex index = database.index;
+    int record = 0;
+    {
+      InjectedSyscalls injected;
+      machine::Syscalls().pwrite = c.pwrite;
+      EXPECT_EQ(TryAddDevice(database, 1, record), c.error);
+      if (c.freed_inside) {
+        EXPECT_EQ(TryDeleteDevice(database, 1, record), c.error);
+      }
+    }
+    EXPECT_EQ(FileBytes(), before);
+    EXPECT_EQ(database.index.entry, index.entry);
+    EXPECT_EQ(database.index.count, index.count);
+    LeaveCurveDatabase(database);
+  }
 }
 
 TEST_F(CurveDatabaseFile, OpeningNamesTheDamageOfTheFile) {

@@ -1,12 +1,13 @@
 // KESTRA5 with host failures put into the machine's system-call table, so
 // that the screen tests run the real manager under the headless host on a
 // full disk or a read-only drive, as root too.  KESTRA_FAULTS names the
-// failures, separated by ';', each for the host files under a directory:
-//   full=DIR      a write that would make a file longer gets only the bytes
-//                 that fit in its present length, then ENOSPC (a full disk)
-//   readonly=DIR  opening for writing, creating, renaming and deleting fail
-//                 with EROFS (a drive mounted read-only)
-//   unreadable=DIR  reads fail with EIO
+// failures, separated by ';', each for the host files whose path begins with
+// PREFIX (a directory, or one file):
+//   full=PREFIX      a write that would make a file longer gets only the
+//                    bytes that fit in its present length, then ENOSPC
+//   readonly=PREFIX  opening for writing, creating, renaming and deleting
+//                    fail with EROFS (a drive mounted read-only)
+//   unreadable=PREFIX  reads fail with EIO
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,7 +27,7 @@ namespace {
 
 struct Fault {
   std::string kind;
-  std::string directory;  // with a closing '/'
+  std::string prefix;
 };
 std::vector<Fault> faults;
 std::map<int, std::string> open_paths;  // descriptor -> host path
@@ -34,7 +35,7 @@ machine::FileSyscalls host;             // the table as it was
 
 bool Under(const std::string& path, const std::string& kind) {
   for (const Fault& fault : faults) {
-    if (fault.kind == kind && path.compare(0, fault.directory.size(), fault.directory) == 0) return true;
+    if (fault.kind == kind && path.compare(0, fault.prefix.size(), fault.prefix) == 0) return true;
   }
   return false;
 }
@@ -107,11 +108,7 @@ void InstallFaults(const char* spec) {
     if (end == std::string::npos) end = text.size();
     const std::string item = text.substr(start, end - start);
     const size_t equals = item.find('=');
-    if (equals != std::string::npos) {
-      std::string directory = item.substr(equals + 1);
-      if (directory.empty() || directory.back() != '/') directory += '/';
-      faults.push_back({item.substr(0, equals), directory});
-    }
+    if (equals != std::string::npos) faults.push_back({item.substr(0, equals), item.substr(equals + 1)});
     start = end + 1;
   }
   host = machine::Syscalls();

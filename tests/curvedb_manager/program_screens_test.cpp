@@ -171,7 +171,7 @@ TEST_F(ManagerProgram, AReadOnlyDatabaseIsBrowsedAndNeverWritten) {
   EXPECT_EQ(JobFiles(), (std::vector<std::string>{"LIB.CRV", "PLANT.KPJ"}));
 
   fs::permissions(Database(), fs::perms::owner_read | fs::perms::owner_write);
-  ASSERT_EQ(RunWithFaults(browse, "readonly=" + Jobs().string()), 0) << log_;
+  ASSERT_EQ(RunWithFaults(browse, "readonly=" + Jobs().string() + "/"), 0) << log_;
   EXPECT_EQ(Bytes(Database()), before);
   EXPECT_EQ(JobFiles(), (std::vector<std::string>{"LIB.CRV", "PLANT.KPJ"}));
 }
@@ -192,7 +192,7 @@ TEST_F(ManagerProgram, LeavingOnAFullDiskLosesNothing) {
   const std::string add =
       "expect DEVICE 1 OF 2\nkey F5\ntype NEWFUSE\nkey Esc\ntype Y\nexpect DEVICE 1 OF 3\nexpect NEWFUSE\nkey Esc\n"
       "expect HELP FILE 'LIB.HLP' NOT WRITTEN: DISK FULL.\nkey Space\nend 0\n";
-  ASSERT_EQ(RunWithFaults(add, "full=" + Jobs().string()), 0) << log_;
+  ASSERT_EQ(RunWithFaults(add, "full=" + Jobs().string() + "/"), 0) << log_;
   EXPECT_EQ(Models(), (std::vector<std::string>{"NEWFUSE", "FUSE100", "FUSE200"}));
   EXPECT_EQ(JobFiles(), (std::vector<std::string>{"LIB.CRV", "PLANT.KPJ"}));
 
@@ -219,11 +219,29 @@ TEST_F(ManagerProgram, CreatingOnAFullDiskLeavesNoFile) {
   const std::string create =
       "expect DATABASE 'NEWDB' DOES NOT EXIST.  CREATE IT?\ntype Y\n"
       "expect DATABASE 'NEWDB' COULD NOT BE CREATED: DISK FULL.\nkey Space\nend 0\n";
-  ASSERT_EQ(RunWithFaults(create, "full=" + root_.path.string()), 0) << log_;
+  ASSERT_EQ(RunWithFaults(create, "full=" + root_.path.string() + "/"), 0) << log_;
   for (const auto& entry : fs::recursive_directory_iterator(root_.path)) {
     EXPECT_EQ(entry.path().string().find("NEWDB"), std::string::npos) << entry.path();
   }
   ASSERT_EQ(Run("expect DATABASE 'NEWDB' DOES NOT EXIST.  CREATE IT?\ntype N\nend 0\n"), 0) << log_;
+}
+
+// A database chosen with F9 that cannot be opened (it holds nothing, or
+// cannot be read) is named, and the manager goes back to the one it had.
+TEST_F(ManagerProgram, ADatabaseThatCannotBeOpenedIsNamedAndTheOldOneKept) {
+  WriteLibrary({"FUSE100"});
+  std::ofstream(Jobs() / "BAD.CRV").flush();
+  const std::string empty =
+      "expect FUSE100\nkey F9\nexpect CURVE DATABASE:\nexpect BAD.CRV\nkey Enter\n"
+      "expect C:\\JOBS\\BAD.CRV\nexpect IS EMPTY.\nexpect KESTRA CANNOT OPEN IT.\nkey Space\n"
+      "expect FUSE100\nexpect LIB\nkey Esc\nend 0\n";
+  ASSERT_EQ(Run(empty), 0) << log_;
+  EXPECT_EQ(fs::file_size(Jobs() / "BAD.CRV"), 0u);
+
+  const std::string unreadable =
+      "expect THE CURVE DATABASE FILE\nexpect CANNOT BE READ: DEVICE I/O ERROR.\nexpect KESTRA CANNOT OPEN IT.\n"
+      "key Space\nend 0\n";
+  ASSERT_EQ(RunWithFaults(unreadable, "unreadable=" + Database()), 0) << log_;
 }
 
 // The database chooser (F9) on a full disk says which list it could not
@@ -237,7 +255,7 @@ TEST_F(ManagerProgram, TheChooserOnAFullDiskLeavesNoListFile) {
   const std::string choose =
       "expect FUSE100\nkey F9\nexpect 'FILES.TMP' COULD NOT BE WRITTEN: DISK FULL\nkey Space\n"
       "expect FUSE100\nkey Esc\nend 0\n";
-  ASSERT_EQ(RunWithFaults(choose, "full=" + Jobs().string(), "D:\\PLANT"), 0) << log_;
+  ASSERT_EQ(RunWithFaults(choose, "full=" + Jobs().string() + "/", "D:\\PLANT"), 0) << log_;
   EXPECT_EQ(JobFiles(), (std::vector<std::string>{"LIB.CRV", "LIB.HLP", "PLANT.KPJ"}));
 }
 

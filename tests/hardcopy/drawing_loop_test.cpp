@@ -9,12 +9,11 @@
 #include <iterator>
 #include <string>
 
-#include "../plot/plot_fixtures.h"
+#include "tests/hardcopy/hardcopy_fixture.h"
 #include "hardcopy/hardcopy.h"
 #include "machine/machine.h"
 #include "menu/chain_block.h"
 #include "project/project_file.h"
-#include "tests/support/fresh_machine.h"
 
 namespace {
 
@@ -23,15 +22,7 @@ using namespace hardcopy;
 class DrawingLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kestra_test::ResetFreshMachine({}, 'C');
-    database_ = std::make_unique<plot_fixture::FixtureDatabase>();
-    menu::ChainBlock& chain = menu::Chain();
-    chain.ProjectPath.set("C:PLANT");
-    chain.ProjectFileName.set("C:PLANT");
-    Job() = HardcopyJob{};
-    Job().options = common::DefaultOptionsRecord();
-    for (int i = 0; i < 8; ++i) Job().bit_mask[static_cast<size_t>(i)] = 1 << i;
-    Job().pens.fill(1);
+    database_ = hardcopy_fixture::FreshHardcopyJob();
     Job().pens[1] = 2;
     WriteProject(3);
     Job().project_file = machine::OpenRecordFile("C:PLANT.KPJ", project::kProjectRecordLength);
@@ -44,12 +35,8 @@ class DrawingLoopTest : public ::testing::Test {
 
   // Three drawings; drawing 1 holds a fuse with a tag.
   static void WriteProject(int drawings) {
-    machine::RecordFile file = machine::OpenRecordFile("C:PLANT.KPJ", project::kProjectRecordLength);
+    machine::RecordFile file = hardcopy_fixture::NewFixtureProject();
     uint8_t bytes[project::kProjectRecordLength];
-    project::EncodeGeneralProjectRecord(project::NewGeneralProjectRecord("01-02-2024", "C:\\"), bytes);
-    machine::WriteRecord(file, 1, bytes);
-    project::EncodeCoverPageRecord(project::NewCoverPageRecord(), bytes);
-    for (int r = 2; r <= 4; ++r) machine::WriteRecord(file, r, bytes);
     for (int n = 1; n <= drawings; ++n) {
       menu::Chain().DrawingBuffer = project::NewDrawingRecord(n);
       if (n == 1) {
@@ -134,8 +121,8 @@ TEST_F(DrawingLoopTest, DxfAndEpsFilesAreComplete) {
   EXPECT_NE(dxf.find("TEXT\r\n8\r\n0\r\n"), std::string::npos);
   RunToFile(kFormatEps);
   const std::string eps = HostFile("PLANT3.EPS");
-  EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 ", 0), 0u);
-  EXPECT_NE(eps.find("(TIME IN SECONDS)"), std::string::npos);
+  EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: ", 0), 0u);
+  EXPECT_NE(eps.find("(CURRENT IN AMPERES \\(X 1\\))"), std::string::npos);
   EXPECT_EQ(eps.substr(eps.size() - 15), "showpage\n%%EOF\n");
 }
 

@@ -182,7 +182,7 @@ TEST_F(HardcopyTest, HpglDrawingWithoutDevices) {
   PlotHpglDrawing();
   const std::string out = Output();
   EXPECT_EQ(out.rfind("IN;VS15;SR0.5,0.5;SP1;", 0), 0u) << out.substr(0, 40);
-  EXPECT_NE(out.find("LBTIME IN SECONDS\x03;"), std::string::npos);
+  EXPECT_NE(out.find("LBT\x03;"), std::string::npos);  // the time-axis title, a letter a row
   EXPECT_NE(out.find("LBDRAWING: DRAWING #1"), std::string::npos);
   EXPECT_NE(out.find("PU;SP1;PU;PU;PA"), std::string::npos);  // box (no entries), then the frame
   EXPECT_EQ(out.substr(out.size() - 11), "\x03;SP0;PA0,0");
@@ -270,8 +270,10 @@ TEST_F(HardcopyTest, MergeSkipsZeroBytesAndOrsTheRest) {
 
 TEST_F(HardcopyTest, PclTextPositionsInPrinterUnits) {
   OpenOutput();
-  PclText(60, 80, "END");
-  EXPECT_EQ(Output(), "\x1B*p3150Y\x1B*p2400XEND");
+  PclText(60, 77, "END");
+  // Outside the page a position is held at its edge, the text on the page.
+  PclText(-1, 80, "END");
+  EXPECT_EQ(Output(), "\x1B*p3150Y\x1B*p2310XEND\x1B*p0Y\x1B*p2310XEND");
 }
 
 TEST_F(HardcopyTest, StripProgressIsRoundedToWholePercents) {

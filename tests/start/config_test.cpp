@@ -37,7 +37,7 @@ TEST(Configuration, FileSetsEverySection) {
   const std::string path = dir.Write("kestra.ini",
                                      "; comment\n[drives]\nD = jobs\nc=" + (dir / "jobs") +
                                          "\n[ports]\nLPT2 = file:/tmp/out.prn\nCOM1 = device:/dev/ttyUSB0\n"
-                                         "lpt1 =\ntimeout = 5\n[firm]\nline1 = ACME POWER\nline5 = 555-0100\n"
+                                         "lpt1 =\ntimeout = 5\n[firm]\nline1 = ACME POWER\nline2 = M\xC3\x9CLLER & S\xC3\x96HNE\nline5 = 555-0100\n"
                                          "[install]\nmonitor = 2\nprogram_drive = P\nprogram_directory = \\KES\\\n"
                                          "foreground = 11,1,2,3,4,5,6,7,8,9\n[display]\nmode = headless\n");
   Configuration config = Defaults(dir);
@@ -53,6 +53,8 @@ TEST(Configuration, FileSetsEverySection) {
   EXPECT_EQ(config.port_timeout_seconds, 5);
   EXPECT_EQ(config.firm_lines[0], "ACME POWER");
   EXPECT_EQ(config.firm_lines[4], "555-0100");
+  // Firm lines are typed in UTF-8 and kept in CP437, one byte a character.
+  EXPECT_EQ(config.firm_lines[1], "M\x9ALLER & S\x99HNE");
   EXPECT_EQ(config.install.monitor, 2);
   EXPECT_EQ(config.install.program_directory, "\\KES\\");
   EXPECT_EQ(config.install.foreground[0], 11);
@@ -78,6 +80,7 @@ TEST(Configuration, RefusalsNameFileAndLine) {
       {"[drives]\nDD = .\n", 2, "unknown key"},
       {"[firm]\nline6 = X\n", 2, "unknown key"},
       {"[firm]\nline1 =\n", 2, "must not be empty"},
+      {"[firm]\nline1 = ACME\nline3 = \xE6\x97\xA5\xE6\x9C\xAC\n", 3, "code page 437"},
       {"\n[colours]\nx = 1\n", 3, "unknown section"},
       {"[ports]\nLPT4 = file:x\n", 2, "unknown key"},
       {"[ports]\nLPT1 = /dev/lp0\n", 2, "device:PATH"},

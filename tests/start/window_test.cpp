@@ -1,6 +1,6 @@
 // The SDL window under Xvfb shows exactly the pixels the renderer makes of
-// the same video memory, in graphics and in text mode, and turns real key
-// presses into the PC's keys.  Skipped when xvfb-run is not installed.
+// the same video memory, in graphics and in text mode.  Skipped when
+// xvfb-run is not installed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -58,17 +58,50 @@ TEST(SdlWindow, ShowsTheRenderedTextScreen) {
   ExpectSamePixels(shown, start_test::DrawTextPattern);
 }
 
+// Runs `actions` of xwindow on the probe's window on a private X server;
+// 77 when the server has no XTEST.
+start_test::RunResult ActOnWindow(const TestDirectory& dir, const std::string& actions, const std::string& mode) {
+  const std::string environment = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+                                  "xvfb-run -a -s '-screen 0 1024x768x24' " XWINDOW " " + actions + " --";
+  return start_test::RunKestra(dir, {"--display", "sdl", "--", START_PROBE, mode}, environment);
+}
+
+// The close button asks while a program runs: Esc goes on (the program then
+// ends by its own key), Enter closes, with exit status 1.
+TEST(SdlWindow, CloseButtonAsksBeforeEndingTheProgram) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not tested";
+  TestDirectory dir;
+  auto run = ActOnWindow(dir, "close box:Escape key:Escape", "keys");
+  if (run.status == 77) GTEST_SKIP() << "no XTEST on the X server: " << run.err;
+  EXPECT_EQ(run.status, 7) << run.out << run.err;
+  EXPECT_NE(run.out.find("K27/1/0"), std::string::npos) << run.out;
+  run = ActOnWindow(dir, "close box:Return", "keys");
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_EQ(run.out.find("K27"), std::string::npos) << run.out;
+}
+
+// Mouse motion over a screen that reads only keys wakes nothing: the first
+// wait is answered by the key that comes after it, and the pointer moved.
+TEST(SdlWindow, MouseMotionDoesNotAnswerAWaitForKeys) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not tested";
+  TestDirectory dir;
+  auto run = ActOnWindow(dir, "move:30,0 move:30,0 move:0,20 key:Escape", "keyonly");
+  if (run.status == 77) GTEST_SKIP() << "no XTEST on the X server: " << run.err;
+  EXPECT_EQ(run.status, 7) << run.out << run.err;
+  EXPECT_EQ(run.out.rfind("W1 K27/1/0 M0,", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.find("W2"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("M0,320,96"), std::string::npos) << "the pointer did not move: " << run.out;
+}
+
 // Keys pressed on the X display reach the program as the PC's keyboard
 // gives them: the Ctrl cursor keys have scan codes of their own.
 TEST(SdlWindow, CtrlCursorKeysArriveWithTheirOwnScanCodes) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not tested";
   TestDirectory dir;
-  // The sanitizer build's leak check is off for this run: the system's D-Bus
-  // library that SDL loads leaves allocations at the end of a window run.
-  const std::string environment = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-                                  "xvfb-run -a -s '-screen 0 1024x768x24' " XKEYS
-                                  " C-Prior C-Next C-Home C-End C-Left C-Right Prior C-Left Escape --";
-  auto run = start_test::RunKestra(dir, {"--display", "sdl", "--", START_PROBE, "keys"}, environment);
+  auto run = ActOnWindow(dir,
+                         "key:C-Prior key:C-Next key:C-Home key:C-End key:C-Left key:C-Right key:Prior key:C-Left "
+                         "key:Escape",
+                         "keys");
   if (run.status == 77) GTEST_SKIP() << "no XTEST on the X server: " << run.err;
   ASSERT_EQ(run.status, 7) << run.out << run.err;
   const char* const expected[] = {" K0/132/4", " K0/118/4", " K0/119/4", " K0/117/4", " K0/115/4",
