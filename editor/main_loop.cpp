@@ -396,7 +396,7 @@ void TakeDeviceIntoSlot(project::DeviceSlot& slot, int number, const curvedb::De
   slot.MeltI2t = record.MeltI2t;
   slot.ClearI2t = record.ClearI2t;
   slot.FuseRating = record.CurveCurrent[0][2];
-  ApplyDeviceTypeDefaults(slot, record);
+  plot::ApplyDeviceTypeDefaults(slot, record);
 }
 
 void RunEditor() {

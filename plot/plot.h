@@ -141,6 +141,14 @@ struct TransformerMarks {
 // transformer that builds no curve.
 bool TransformerMarkPoints(const curvedb::DeviceRecord& record, float current_scale, TransformerMarks& marks);
 
+// ---- Device type defaults ------------------------------------------------------
+
+// Fills the settings and options of a slot that the device `record` was just
+// picked into (slot.DeviceType set, the other values as a pick leaves them:
+// 0), by device type: fuses and breakers take the record's rating, the other
+// types the record's values that their curves need.
+void ApplyDeviceTypeDefaults(project::DeviceSlot& slot, const curvedb::DeviceRecord& record);
+
 // ---- Curve drawing ------------------------------------------------------------
 
 // The current factor of a slot: slot voltage (the device record's) over the

@@ -24,13 +24,15 @@
 #include "project/project_file.h"
 #include "tests/support/host_run.h"
 #include "tests/support/png_snapshot.h"
+#include "tests/support/program_drive.h"
+#include "tests/support/text_snapshot.h"
 #include "tests/support/test_directory.h"
 
 namespace plot_screen {
 
 namespace fs = std::filesystem;
 using kestra_test::ReadText;
-
+using kestra_test::ReadTextRows;
 using Image = kestra_test::SnapshotImage;
 
 // One snapped drawing: its pixels and its 30 text rows.
@@ -40,28 +42,6 @@ struct Shot {
 };
 
 inline Image ReadPng(const fs::path& path) { return kestra_test::ReadPngSnapshot(path); }
-
-// The rows of a text snapshot, UTF-8 decoded so that a column is a character.
-inline std::vector<std::u32string> ReadTextRows(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string text(std::istreambuf_iterator<char>(in), {});
-  std::vector<std::u32string> rows(1);
-  for (size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == '\n') {
-      rows.emplace_back();
-      ++i;
-      continue;
-    }
-    const int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-    char32_t code = extra == 0 ? byte : byte & (0x3F >> extra);
-    for (int k = 1; k <= extra && i + k < text.size(); ++k) code = (code << 6) | (text[i + k] & 0x3F);
-    rows.back() += code;
-    i += 1 + extra;
-  }
-  if (rows.back().empty()) rows.pop_back();
-  return rows;
-}
 
 // A device to place in a slot: fixture type, colour and hatch index.
 struct Device {
@@ -78,15 +58,8 @@ class ScreenFixture {
     machine::MapDrive('C', root_.path.string());
     machine::SetCurrentDrive(2);
     const fs::path prog = root_.path / "prog";
-    fs::create_directories(prog);
+    kestra_test::MakeProgramDrive(prog, KESTRA_PROGRAM_DIR, "kestra2");
     fs::create_directories(root_.path / "snaps");
-    // The DOS file system passes over symbolic links: the data files are copied.
-    fs::create_symlink(fs::path(KESTRA_PROGRAM_DIR) / "kestra2", prog / "kestra2");
-    for (const char* name : {"KESTRA.FRM", "KESTRA.HLP", "KEYHELP.HLP"}) {
-      fs::copy_file(fs::path(KESTRA_PROGRAM_DIR) / name, prog / name);
-    }
-    std::ofstream(prog / "kestra1") << "#!/bin/sh\nexit 0\n";
-    fs::permissions(prog / "kestra1", fs::perms::owner_all);
     std::ofstream(root_.path / "kestra.ini")
         << "[drives]\nC = " << root_.path.string() << "\nK = " << prog.string() << "\n";
     WriteDatabase();
