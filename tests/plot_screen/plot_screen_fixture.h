@@ -83,31 +83,60 @@ class ScreenFixture {
   // snapshots are copied to the artefact directory as STEM-N.png.  Returns
   // the shots; an empty vector when the run failed (log_ tells why).
   std::vector<Shot> Show(const std::vector<project::DrawingRecord>& drawings, const std::string& stem) {
-    WriteProject(drawings);
     std::string script;
     for (size_t n = 1; n <= drawings.size(); ++n) {
       if (n > 1) script += "key PgDn\n";
       script += "snap drawing" + std::to_string(n) + "\n";
     }
     script += "key Esc\nend 0\n";
+    if (Run(drawings, script) != 0) return {};
+    std::vector<Shot> shots;
+    for (size_t n = 1; n <= drawings.size(); ++n) {
+      shots.push_back(Snap("drawing" + std::to_string(n), stem + "-" + std::to_string(n)));
+    }
+    return shots;
+  }
+
+  // Writes the project PLANT with these drawings and runs the editor on it
+  // with a key script (the text of a .keys file).  Returns the host's exit
+  // status: 0 when the script ran and every check held (log_ tells why not).
+  int Run(const std::vector<project::DrawingRecord>& drawings, const std::string& script) {
+    WriteProject(drawings);
     std::ofstream(root_.path / "script.keys") << script;
     const kestra_test::HostRun run = kestra_test::RunKestra(
         root_.path, kestra_test::HeadlessScript("script.keys", "snaps",
                                                 {"--config", "kestra.ini", "--project", "C:\\PLANT", "--",
                                                  (root_.path / "prog" / "kestra2").string()}));
     log_ = run.Log();
-    if (run.status != 0) return {};
-    std::vector<Shot> shots;
+    return run.status;
+  }
+
+  // The snapshot NAME of the last run, its PNG kept as artefact STEM.png.
+  Shot Snap(const std::string& name, const std::string& stem) const {
+    const fs::path base = root_.path / "snaps" / name;
     const fs::path artefacts = PLOT_SCREEN_ARTEFACT_DIR;
     std::error_code ignored;
     fs::create_directories(artefacts, ignored);
-    for (size_t n = 1; n <= drawings.size(); ++n) {
-      const fs::path base = root_.path / "snaps" / ("drawing" + std::to_string(n));
-      fs::copy_file(base.string() + ".png", artefacts / (stem + "-" + std::to_string(n) + ".png"),
-                    fs::copy_options::overwrite_existing, ignored);
-      shots.push_back({ReadPng(base.string() + ".png"), ReadTextRows(base.string() + ".txt")});
-    }
-    return shots;
+    fs::copy_file(base.string() + ".png", artefacts / (stem + ".png"), fs::copy_options::overwrite_existing, ignored);
+    return {ReadPng(base.string() + ".png"), ReadTextRows(base.string() + ".txt")};
+  }
+
+  // Puts a device record into FIXTURE.CRV at `number`.
+  static void WriteDevice(int number, const curvedb::DeviceRecord& record) {
+    machine::RecordFile file = machine::OpenRecordFile("C:\\FIXTURE.CRV", curvedb::kCurveRecordLength);
+    std::array<uint8_t, curvedb::kCurveRecordLength> bytes{};
+    curvedb::EncodeDeviceRecord(record, bytes);
+    machine::WriteRecord(file, number, bytes);
+    machine::CloseRecordFile(file);
+  }
+
+  // Drawing n of the project as the last run left it.
+  static project::DrawingRecord SavedDrawing(int n) {
+    machine::RecordFile file = machine::OpenRecordFile("C:\\PLANT.KPJ", project::kProjectRecordLength);
+    std::array<uint8_t, project::kProjectRecordLength> bytes{};
+    machine::ReadRecord(file, n + 4, bytes);
+    machine::CloseRecordFile(file);
+    return project::DecodeDrawingRecord(bytes);
   }
 
   const std::string& log() const { return log_; }
@@ -116,13 +145,7 @@ class ScreenFixture {
   // FIXTURE.CRV: the engine fixture's device of type t at record 3 + t.
   static void WriteDatabase() {
     curvedb::CreateCurveDatabase("C:\\FIXTURE.CRV");
-    machine::RecordFile file = machine::OpenRecordFile("C:\\FIXTURE.CRV", curvedb::kCurveRecordLength);
-    std::array<uint8_t, curvedb::kCurveRecordLength> bytes{};
-    for (int type = 1; type <= 9; ++type) {
-      curvedb::EncodeDeviceRecord(plot_fixture::RecordFor(type), bytes);
-      machine::WriteRecord(file, 3 + type, bytes);
-    }
-    machine::CloseRecordFile(file);
+    for (int type = 1; type <= 9; ++type) WriteDevice(3 + type, plot_fixture::RecordFor(type));
   }
 
   static void WriteProject(const std::vector<project::DrawingRecord>& drawings) {
