@@ -56,7 +56,10 @@ std::string LimitText(double value) {
   return buffer;
 }
 
+// A number with `decimals` places; a value that is no number (infinite or
+// NaN, from a damaged file) shows as 0.
 std::string FixedText(double value, int decimals) {
+  if (!std::isfinite(value)) value = 0;
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
   std::string text = buffer;
@@ -263,12 +266,14 @@ int EditLine(int field, std::string& text, FieldKind kind) {
 
 // Edits a field until the entry is valid.  `check` returns the error message
 // for a bad entry, "" for a good one; a bad entry is reported and the old
-// text comes back for another try.
+// text comes back for another try.  Esc on an untouched field leaves it
+// unchecked: a stored value out of the field's range must not hold the user.
 template <typename Check>
 std::string RunEntry(int field, FieldKind kind, const std::string& old_text, Check check) {
   std::string text = old_text;
   for (;;) {
-    EditLine(field, text, kind);
+    const int exit_code = EditLine(field, text, kind);
+    if (exit_code == kExitEsc && text == old_text) return text;
     const std::string error = check(text);
     if (error.empty()) return text;
     ShowInputError(error);
@@ -309,7 +314,9 @@ Number EditNumber(int field, Number value, FieldKind kind, double scale) {
     const double most = static_cast<double>(std::numeric_limits<Number>::max());
     result = static_cast<Number>(std::clamp(entered, -most, most));
   }
-  if (text == old_text) result = value;
+  // An untouched entry keeps the value as stored, unless that is no number:
+  // the field showed 0 and now holds it.
+  if (text == old_text && std::isfinite(static_cast<double>(value))) result = value;
   Toolkit().FieldChanged = (result != value) ? 1 : 0;
   ShowFieldValue(field, FieldNumberText(field, static_cast<double>(result) / scale));
   return result;

@@ -1,6 +1,7 @@
 // The help viewer, the pop-up key list and the pop-up calculator, with the
-// save and restore of the text screen under a pop-up (ScreenSaveArea of the
-// chain block, one level per nested pop-up).  Help files are read with the
+// save and restore of the screen under a pop-up (in text mode ScreenSaveArea
+// of the chain block, one level per nested pop-up; in graphics mode a copy of
+// the pixels and the text shadow).  Help files are read with the
 // machine layer's text files and located quietly with LocateMissingFile.
 #include "common/popups.h"
 
@@ -8,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "common/field_editor.h"
@@ -24,6 +26,10 @@ constexpr unsigned char kPickClose = 240;
 constexpr int kMaxHelpLines = 10000;
 
 ToolkitState& Toolkit() { return menu::Chain().Toolkit; }
+
+// Graphics screens under the open pop-ups, innermost last.  A pop-up never
+// outlives its program, so they need not stay in the chain block.
+std::vector<std::vector<uint8_t>> graphics_saves;
 
 // Colour index of the text between the other bracket pairs of a help line
 // (161/225 ... 163/227), 0 when the character opens none.
@@ -130,8 +136,9 @@ void RestoreMouse(const MouseSettings& saved) {
 bool SaveScreenUnderPopup() {
   ToolkitState& t = Toolkit();
   if (machine::VideoMode() == machine::kModeGraphics) {
-    t.PopupOverwrote = 1;
-    return false;
+    graphics_saves.emplace_back(machine::kGraphicsScreenBytes);
+    machine::SaveGraphicsScreen(std::span<uint8_t, machine::kGraphicsScreenBytes>(graphics_saves.back()));
+    return true;
   }
   if (t.ScreenSaveDepth < 0) t.ScreenSaveDepth = 0;
   if (t.ScreenSaveDepth >= menu::kScreenSaveLevels) return false;
@@ -147,7 +154,14 @@ bool SaveScreenUnderPopup() {
 
 void RestoreScreenUnderPopup(bool saved) {
   ToolkitState& t = Toolkit();
-  if (!saved || t.ScreenSaveDepth <= 0) return;
+  if (!saved) return;
+  if (machine::VideoMode() == machine::kModeGraphics) {
+    if (graphics_saves.empty()) return;
+    machine::RestoreGraphicsScreen(std::span<const uint8_t, machine::kGraphicsScreenBytes>(graphics_saves.back()));
+    graphics_saves.pop_back();
+    return;
+  }
+  if (t.ScreenSaveDepth <= 0) return;
   --t.ScreenSaveDepth;
   const int16_t* area = menu::Chain().ScreenSaveArea[t.ScreenSaveDepth];
   std::array<uint8_t, 4000> bytes;

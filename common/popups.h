@@ -1,7 +1,7 @@
 // Pop-ups of the screen toolkit: the help viewer, the form's pop-up key list
 // and the pop-up calculator, and the save and restore of what a pop-up covers
-// (the chain block's ScreenSaveArea in text mode; in graphics mode the screen
-// cannot be kept and PopupOverwrote tells the host to redraw).
+// (the chain block's ScreenSaveArea in text mode, a copy of the graphics
+// screen in graphics mode).
 #pragma once
 
 #include <string>
@@ -28,8 +28,8 @@ int PopupList();
 // Lock is switched on while it runs and restored afterwards.
 bool PopupCalculator(double& result);
 
-// Saves the text screen before a pop-up covers it; false when no level is
-// free or the screen is in graphics mode (PopupOverwrote is then set).
+// Saves the screen before a pop-up covers it; false when no text-screen level
+// is free.
 bool SaveScreenUnderPopup();
 // Restores the screen saved by the matching SaveScreenUnderPopup.
 void RestoreScreenUnderPopup(bool saved);

@@ -127,8 +127,8 @@ void CopyCurveDevices() {
   if (!EditCopyFields(first, last, destination)) return;
   const int count = EntryCount();
   if (first < 1 || last < first || last > count || destination < 1 || destination > count + 1) {
-    ShowMessageAndWait(2, "DEVICE NUMBERS MUST LIE WITHIN 1 TO " + std::to_string(count) +
-                              " (DESTINATION UP TO " + std::to_string(count + 1) + "). PRESS ANY KEY: ");
+    ShowMessageAndWait(2, "DEVICES ARE 1 TO " + std::to_string(count) + ", THE DESTINATION 1 TO " +
+                              std::to_string(count + 1) + ". PRESS ANY KEY: ");
     return;
   }
   const int devices = last - first + 1;
@@ -137,10 +137,10 @@ void CopyCurveDevices() {
     return;
   }
   if (destination <= count) {
-    common::PrintCentred(2, kMessageRow - 1, "TRYING TO COPY OVER EXISTING DEVICES");
-    const bool proceed = AskOnMessageRow(4, "ARE YOU SURE YOU WANT TO PROCEED WITH COPY? (Y/N) ");
-    common::ClearScreenLine(kMessageRow - 1);
-    if (!proceed) return;
+    if (!AskOnMessageRows(2, "TRYING TO COPY OVER EXISTING DEVICES", 4,
+                          "ARE YOU SURE YOU WANT TO PROCEED WITH COPY? (Y/N) ")) {
+      return;
+    }
   }
   common::PrintCentred(4, kMessageRow, "* CURVES ARE BEING COPIED.  ONE MOMENT PLEASE *");
   m.HelpFileStale = true;

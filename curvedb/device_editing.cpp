@@ -18,6 +18,9 @@ namespace curvedb {
 namespace {
 
 constexpr int kFirstEditForm = 14;
+// The adjustable breaker's bands 1 and 2 hold a thermal section (points
+// 1-10) and a magnetic section (points 11-20), each sorted on its own.
+constexpr int kBreakerSectionPoints = 10;
 
 enum class CellKind { kText, kInteger, kReal, kGauge, kShown };
 
@@ -50,6 +53,7 @@ struct EditLayout {
   int table_rows = 0;       // rows the table scrolls over
   std::vector<CurveColumn> columns;
   std::vector<int> sorted_bands;
+  int section_points = kCurvePoints;  // the bands sort within sections this long
 };
 
 std::vector<CurveColumn> PairColumns(std::initializer_list<int> bands, int point_offset) {
@@ -81,6 +85,7 @@ EditLayout LayoutOf(DeviceRecord& r) {
       layout.visible_rows = 9;
       layout.table_rows = kCurvePoints - 9;
       layout.sorted_bands = {1, 2};
+      layout.section_points = kBreakerSectionPoints;
       break;
     }
     case 4: {
@@ -250,6 +255,9 @@ void StoreText(char* field, int width, std::string_view text) {
 
 void LoadEditForm(EditState& s, const EditLayout& layout) {
   if (s.record.DeviceType < 1 || s.record.DeviceType > 9) s.record.DeviceType = 1;
+  // The form is drawn whole: an exit code left in ScreenAction would make
+  // the loader draw only part of it.
+  menu::Chain().ScreenAction = 0;
   common::LoadForm(kFirstEditForm + s.record.DeviceType);
   common::ShowTitleBanner();
   if (s.record.DeviceType == 1) {
@@ -353,15 +361,13 @@ bool BandHasPoints(const DeviceRecord& r, int band) {
 bool SaveEditedDevice(EditState& s, const EditLayout& layout) {
   DeviceRecord& r = s.record;
   if (r.DeviceType == 1 && BandHasPoints(r, 3)) {
-    common::PrintCentred(4, kMessageRow - 1, "DO YOU WISH TO GENERATE NEW MIN MELT AND TOTAL CLEAR");
-    const bool generate = AskOnMessageRow(4, "CURVES FROM THE AVERAGE MELT CURVE DATA? (Y/N) ");
-    common::ClearScreenLine(kMessageRow - 1);
-    if (generate) {
+    if (AskOnMessageRows(4, "DO YOU WISH TO GENERATE NEW MIN MELT AND TOTAL CLEAR", 4,
+                         "CURVES FROM THE AVERAGE MELT CURVE DATA? (Y/N) ")) {
       GenerateFuseBands(r);
       LoadEditForm(s, layout);
     }
   }
-  if (!SortCurveBandPoints(r, layout.sorted_bands)) {
+  if (!SortCurveBandPoints(r, layout.sorted_bands, layout.section_points)) {
     ShowTable(s, layout);
     ReportImproperPointOrder();
     return false;
@@ -375,29 +381,33 @@ bool SaveEditedDevice(EditState& s, const EditLayout& layout) {
 
 }  // namespace
 
-bool SortCurveBandPoints(DeviceRecord& record, std::span<const int> bands) {
+bool SortCurveBandPoints(DeviceRecord& record, std::span<const int> bands, int section_points) {
   bool proper = true;
+  const int length = std::clamp(section_points, 1, kCurvePoints);
   for (int band : bands) {
     const int b = band - 1;
-    int order[kCurvePoints];
-    std::iota(order, order + kCurvePoints, 0);
-    auto empty = [&](int p) { return record.CurveCurrent[p][b] == 0 && record.CurveTime[p][b] == 0; };
-    // Rising current; equal currents with the longer time first; empty last.
-    std::stable_sort(order, order + kCurvePoints, [&](int a, int c) {
-      if (empty(a) != empty(c)) return empty(c);
-      if (empty(a)) return false;
-      if (record.CurveCurrent[a][b] != record.CurveCurrent[c][b]) return record.CurveCurrent[a][b] < record.CurveCurrent[c][b];
-      return record.CurveTime[a][b] > record.CurveTime[c][b];
-    });
-    float currents[kCurvePoints], times[kCurvePoints];
-    for (int i = 0; i < kCurvePoints; ++i) {
-      currents[i] = record.CurveCurrent[order[i]][b];
-      times[i] = record.CurveTime[order[i]][b];
-    }
-    for (int i = 0; i < kCurvePoints; ++i) {
-      record.CurveCurrent[i][b] = currents[i];
-      record.CurveTime[i][b] = times[i];
-      if (i > 0 && !(currents[i] == 0 && times[i] == 0) && times[i] > times[i - 1]) proper = false;
+    for (int first = 0; first < kCurvePoints; first += length) {
+      const int count = std::min(length, kCurvePoints - first);
+      int order[kCurvePoints];
+      std::iota(order, order + count, first);
+      auto empty = [&](int p) { return record.CurveCurrent[p][b] == 0 && record.CurveTime[p][b] == 0; };
+      // Rising current; equal currents with the longer time first; empty last.
+      std::stable_sort(order, order + count, [&](int a, int c) {
+        if (empty(a) != empty(c)) return empty(c);
+        if (empty(a)) return false;
+        if (record.CurveCurrent[a][b] != record.CurveCurrent[c][b]) return record.CurveCurrent[a][b] < record.CurveCurrent[c][b];
+        return record.CurveTime[a][b] > record.CurveTime[c][b];
+      });
+      float currents[kCurvePoints], times[kCurvePoints];
+      for (int i = 0; i < count; ++i) {
+        currents[i] = record.CurveCurrent[order[i]][b];
+        times[i] = record.CurveTime[order[i]][b];
+      }
+      for (int i = 0; i < count; ++i) {
+        record.CurveCurrent[first + i][b] = currents[i];
+        record.CurveTime[first + i][b] = times[i];
+        if (i > 0 && !(currents[i] == 0 && times[i] == 0) && times[i] > times[i - 1]) proper = false;
+      }
     }
   }
   return proper;
@@ -424,6 +434,9 @@ void EditCurveDevice(int position) {
     const int field = chain.Toolkit.CurrentField;
     const int type_before = s.record.DeviceType;
     if (EditOneField(s, layout, field)) s.changed = true;
+    // The key that left the field; a form reloaded below resets both.
+    const int action = chain.ScreenAction;
+    const int16_t direction = chain.Toolkit.FieldMoveDirection;
     if (field == 2 && s.record.DeviceType != type_before) {
       if (s.record.DeviceType < 1 || s.record.DeviceType > 9) s.record.DeviceType = 1;
       if (s.record.DeviceType != type_before) {
@@ -434,8 +447,9 @@ void EditCurveDevice(int position) {
         ShowAllFields(s, layout);
       }
       chain.Toolkit.CurrentField = 2;
+      chain.ScreenAction = static_cast<int16_t>(action);
+      chain.Toolkit.FieldMoveDirection = direction;
     }
-    const int action = chain.ScreenAction;
     if (action == common::kExitEsc || action == common::kExitF1 + 2) {
       const bool save = action == common::kExitF1 + 2 ||
                         (s.changed && AskOnMessageRow(4, " SAVE CHANGES? (Y/N) "));

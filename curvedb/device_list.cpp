@@ -2,10 +2,12 @@
 // in index order, a highlight moved by the cursor keys, scrolling one entry or
 // one page, and the list's help screen.  Rests on the manager state
 // (manager.h), the file layer and the toolkit's prompts and key reader.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "common/keys.h"
+#include "common/popups.h"
 #include "common/prompts.h"
 #include "curvedb/manager.h"
 #include "machine/machine.h"
@@ -14,7 +16,6 @@
 namespace curvedb {
 namespace {
 
-constexpr const char* kBogusEntry = "Bogus Entry";
 constexpr const char* kNoComment = "NO COMMENT WAS ENTERED FOR THIS DEVICE";
 constexpr const char* kReadingData = "* ONE MOMENT PLEASE, READING DATA *";
 
@@ -53,6 +54,7 @@ void ShowListHelp() {
       {14, "F9 allows you to show the list of curves for a different database file."},
   };
   for (const auto& [row, text] : kLines) common::PrintAtColour(0, row, 3, text);
+  ClearWholeRow(24);  // the form's key line stands there
   common::PrintAtColour(1, 24, 3, "PRESS ANY KEY TO CONTINUE: ");
   common::GetKey();
   machine::RestoreTextScreen(saved);
@@ -145,11 +147,9 @@ int HighlightedPosition() { return Manager().CursorRow + Manager().TopEntry - 1;
 ListRow ReadListRow(int position) {
   const DeviceIndex& index = Manager().database.index;
   ListRow row;
-  if (position < 1 || position > kMaxDevices || index.entry[position] <= 0) {
-    row.model = kBogusEntry;
-    return row;
-  }
+  if (position < 1 || position > kMaxDevices || index.entry[position] <= 0) return row;
   const DeviceRecord record = ReadDevice(Manager().database, index.entry[position]);
+  row.holds_device = true;
   row.model = common::TrimmedText(std::string_view(record.Model, sizeof record.Model));
   row.manufacturer = common::TrimmedText(std::string_view(record.Manufacturer, sizeof record.Manufacturer));
   row.type = record.DeviceType;
@@ -160,23 +160,41 @@ ListRow ReadListRow(int position) {
   return row;
 }
 
-std::string CommaNumber(double value, int width) {
-  if (!std::isfinite(value)) return std::string(static_cast<size_t>(width - 1), ' ') + "%";
-  const double rounded = std::round(value);
-  const bool negative = rounded < 0;
-  std::string digits = std::to_string(static_cast<long long>(std::fabs(rounded) < 9e17 ? std::fabs(rounded) : 9e17));
+namespace {
+
+// A whole number with thousands commas ("-31,073").
+std::string GroupedDigits(double rounded) {
+  std::string digits = std::to_string(static_cast<long long>(std::fabs(rounded)));
   std::string text;
   for (size_t i = 0; i < digits.size(); ++i) {
     if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
     text += digits[i];
   }
-  if (negative) text = "-" + text;
-  if (static_cast<int>(text.size()) < width) text = std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
-  return text;
+  return rounded < 0 ? "-" + text : text;
+}
+
+}  // namespace
+
+std::string CommaNumber(double value, int width) {
+  const size_t columns = static_cast<size_t>(std::max(width, 1));
+  if (!std::isfinite(value)) return std::string(columns - 1, ' ') + "%";
+  // A number too wide for its column is shown in thousands, then millions,
+  // ... ("2,000K"); one that fits in none of them as asterisks.
+  static constexpr const char* kUnits[] = {"", "K", "M", "G", "T", "P"};
+  double scaled = value;
+  for (const char* unit : kUnits) {
+    const double rounded = std::round(scaled);
+    if (std::fabs(rounded) < 1e15) {
+      const std::string text = GroupedDigits(rounded) + unit;
+      if (text.size() <= columns) return std::string(columns - text.size(), ' ') + text;
+    }
+    scaled /= 1000;
+  }
+  return std::string(columns, '*');
 }
 
 std::string FormatListRow(int position, const ListRow& row, bool highlighted) {
-  if (row.model == kBogusEntry) return std::string(78, ' ');
+  if (!row.holds_device) return std::string(78, ' ');
   char number[16];
   std::snprintf(number, sizeof number, "%4d.", position % 10000);
   const std::string rating = row.rating == 0 ? "    N/A" : CommaNumber(row.rating, 7);
@@ -195,10 +213,7 @@ void RefillListRows() {
     if (m.database.index.entry[p] <= 0) break;
     m.rows[r++] = ReadListRow(p);
   }
-  for (; r <= kListRows; ++r) {
-    m.rows[r] = ListRow{};
-    m.rows[r].model = kBogusEntry;
-  }
+  for (; r <= kListRows; ++r) m.rows[r] = ListRow{};
   common::ClearScreenLine(kMessageRow);
 }
 
@@ -215,7 +230,7 @@ void ShowListRows() {
   ShowDatabaseHeading();
   const ListRow& current = m.rows[m.CursorRow];
   common::PrintAtColour(3, 21, 12, std::string(60, ' '));
-  if (current.model != kBogusEntry) common::PrintAtColour(3, 21, 12, current.comment.substr(0, 60));
+  if (current.holds_device) common::PrintAtColour(3, 21, 12, current.comment.substr(0, 60));
   machine::Locate(m.CursorRow + kListFirstRow - 1, 2);
   machine::ShowCursor(true);
 }
@@ -230,7 +245,7 @@ void ShowDatabaseHeading() {
   common::PrintAtColour(3, 4, 19, m.CurrentDatabaseName.substr(0, 10));
 }
 
-std::string BrowseCurveList() {
+std::optional<std::string> BrowseCurveList() {
   ManagerState& m = Manager();
   menu::ChainBlock& chain = menu::Chain();
   chain.Toolkit.KeyCode = 0;
@@ -246,7 +261,7 @@ std::string BrowseCurveList() {
       }
       if (key == common::kKeyEsc) {
         chain.Toolkit.KeyCode = 1;
-        return "";
+        return std::nullopt;
       }
       if (key == common::kKeyEnter) {
         chain.Toolkit.KeyCode = 1;
@@ -254,7 +269,7 @@ std::string BrowseCurveList() {
       }
       if (key >= common::kKeyF1 && key < common::kKeyF10) {
         chain.Toolkit.KeyCode = static_cast<int16_t>(key - common::kKeyF1 + 7);
-        return "";
+        return std::nullopt;
       }
       common::Beep();
       key = common::GetKey();
@@ -262,21 +277,58 @@ std::string BrowseCurveList() {
   }
 }
 
-void ShowMessageAndWait(int colour_index, std::string_view text) {
-  common::ClearScreenLine(kMessageRow);
+void ClearWholeRow(int row) { common::PrintAtColour(0, row, 1, std::string(machine::kTextColumns, ' ')); }
+
+namespace {
+
+// A message on row 25 (and the row above for a two-line one): the screen
+// under it is saved, the rows cleared whole, each text centred and cut to
+// the row's 80 columns, so that the screen never scrolls.  Uncovering gives
+// the rows back what they held (clears them when it could not be saved).
+struct MessageLine {
+  int colour_index;
+  std::string_view text;
+};
+
+bool CoverMessageRows(std::initializer_list<MessageLine> lines) {
+  const bool saved = common::SaveScreenUnderPopup();
+  int row = kMessageRow - static_cast<int>(lines.size()) + 1;
+  for (const MessageLine& line : lines) {
+    ClearWholeRow(row);
+    common::PrintCentred(line.colour_index, row, line.text.substr(0, machine::kTextColumns));
+    ++row;
+  }
   common::Beep();
-  common::PrintCentred(colour_index, kMessageRow, text);
-  common::GetKey();
-  common::ClearScreenLine(kMessageRow);
+  return saved;
 }
 
-bool AskOnMessageRow(int colour_index, std::string_view question) {
-  common::ClearScreenLine(kMessageRow);
-  common::Beep();
-  common::PrintCentred(colour_index, kMessageRow, question);
+void UncoverMessageRows(bool saved, int rows) {
+  if (saved) {
+    common::RestoreScreenUnderPopup(saved);
+    return;
+  }
+  for (int row = kMessageRow - rows + 1; row <= kMessageRow; ++row) ClearWholeRow(row);
+}
+
+bool AskOnRows(std::initializer_list<MessageLine> lines) {
+  const bool saved = CoverMessageRows(lines);
   const bool yes = common::AskYesNo() == "Y";
-  common::ClearScreenLine(kMessageRow);
+  UncoverMessageRows(saved, static_cast<int>(lines.size()));
   return yes;
+}
+
+}  // namespace
+
+void ShowMessageAndWait(int colour_index, std::string_view text) {
+  const bool saved = CoverMessageRows({{colour_index, text}});
+  common::GetKey();
+  UncoverMessageRows(saved, 1);
+}
+
+bool AskOnMessageRow(int colour_index, std::string_view question) { return AskOnRows({{colour_index, question}}); }
+
+bool AskOnMessageRows(int line_colour_index, std::string_view line, int colour_index, std::string_view question) {
+  return AskOnRows({{line_colour_index, line}, {colour_index, question}});
 }
 
 }  // namespace curvedb

@@ -148,18 +148,15 @@ void ConfigureGraph() {
   }
 }
 
-// The plot engine's working settings for a device shown alone: the record's
-// rating for the rated types, the record's values for the others.
+// The plot engine's working settings for a device shown alone: those the
+// device would get on a new slot of a drawing.
 void SetWorkingSettings(const DeviceRecord& record) {
+  project::DeviceSlot slot{};
+  slot.DeviceType = record.DeviceType;
+  plot::ApplyDeviceTypeDefaults(slot, record);
   plot::PlotState& p = menu::Chain().Plot;
-  for (int i = 0; i < 15; ++i) {
-    p.S[i] = record.Settings[i];
-    p.O[i] = record.Options[i];
-  }
-  if (record.DeviceType >= 1 && record.DeviceType <= 4) {
-    p.S[12] = record.Rating;
-    p.S[13] = 0;
-  }
+  std::copy(std::begin(slot.SettingValues), std::end(slot.SettingValues), p.S);
+  std::copy(std::begin(slot.OptionValues), std::end(slot.OptionValues), p.O);
 }
 
 void PlotHighlightedDevice(const DeviceRecord& record) {
@@ -297,11 +294,11 @@ void RunCurveDatabaseManager() {
   common::InstallFileChooser(common::ChooseFileForField);
   for (;;) {
     ShowListScreen();
-    std::string model;
+    std::optional<std::string> model;
     chain.Toolkit.KeyCode = 0;
     while (chain.Toolkit.KeyCode == 0) model = BrowseCurveList();
     const int code = chain.Toolkit.KeyCode;
-    if (code == 1 && model.empty()) break;
+    if (code == 1 && !model) break;
     switch (code) {
       case 1: EditCurveDevice(HighlightedPosition()); break;
       case 8: DisplayDeviceCurve(); break;

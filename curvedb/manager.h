@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,8 +20,8 @@ constexpr int kListRows = 13;      // device list rows 7-19 (list row r at scree
 constexpr int kListFirstRow = 7;
 constexpr int kMessageRow = 25;
 
-// One row of the device list.  A row without a device has the model
-// "Bogus Entry" and shows blank.
+// One row of the device list.  A row without a device shows blank; it is
+// told by its flag, never by a model text, which a user can type.
 struct ListRow {
   std::string model;
   std::string manufacturer;
@@ -28,6 +29,7 @@ struct ListRow {
   std::string comment;
   float voltage = 0;
   float rating = 0;
+  bool holds_device = false;
 };
 
 struct ManagerState {
@@ -57,20 +59,27 @@ ListRow ReadListRow(int position);
 // The 78-character text of a list row (blank for a row without a device).
 std::string FormatListRow(int position, const ListRow& row, bool highlighted);
 // A number in `width` characters with thousands commas, rounded to a whole
-// number ("    480", " 13,800").
+// number ("    480", " 13,800"); one too wide for them in thousands,
+// millions, ... ("2,000K", "1,000M").
 std::string CommaNumber(double value, int width);
 // Browses the list; sets the chain block's KeyCode (1 Esc or Enter, 7-15 F1-F9)
-// and returns the highlighted model for Enter, else "".
-std::string BrowseCurveList();
+// and returns the highlighted model for Enter (a blank model is ""), nothing
+// for the other keys.
+std::optional<std::string> BrowseCurveList();
 void RefillListRows();
 void ShowListRows();
 void ShowDatabaseHeading();
 
 // ---- Messages ---------------------------------------------------------------------
-// Centred on row 25 with a beep; waits for a key; clears the row.
+// Centred on row 25 with a beep, on the row cleared whole and cut to its 80
+// columns; waits for a key; the row then gets back what it held.
 void ShowMessageAndWait(int colour_index, std::string_view text);
-// Centred on row 25; true for Y.  The row is cleared afterwards.
+// The same for a question; true for Y.
 bool AskOnMessageRow(int colour_index, std::string_view question);
+// A question on row 25 under a line of its own on row 24.
+bool AskOnMessageRows(int line_colour_index, std::string_view line, int colour_index, std::string_view question);
+// Blanks all 80 columns of a screen row.
+void ClearWholeRow(int row);
 
 // ---- Search -------------------------------------------------------------------------
 struct SearchCriteria {
@@ -108,9 +117,11 @@ int CopyDeviceRange(CurveDatabase& database, int source, int count, int destinat
 
 // ---- Editing ---------------------------------------------------------------------------
 void EditCurveDevice(int position);
-// Sorts each band of the listed bands by current, empty points last; false
-// when a band does not rise in current with falling time.
-bool SortCurveBandPoints(DeviceRecord& record, std::span<const int> bands);
+// Sorts each band of the listed bands by current, empty points last, within
+// sections of `section_points` points (points 1-10 and 11-20 for 10), never
+// across them; false when a section does not rise in current with falling
+// time.
+bool SortCurveBandPoints(DeviceRecord& record, std::span<const int> bands, int section_points = kCurvePoints);
 void ReportImproperPointOrder();
 
 // ---- Help file and search directories ----------------------------------------------

@@ -103,11 +103,10 @@ std::string FormatUsing(std::string_view pattern, double value);
 // or record cannot be read.
 bool ReadSlotDevice(const project::DeviceSlot& slot, curvedb::DeviceRecord& record);
 
-// ---- Device settings adjustment and type defaults ---------------------------
+// ---- Device settings adjustment ---------------------------------------------
 void AdjustDeviceSettings(int slot);
 // The lines of the I2T comparison for slot 1..10 of a drawing.
 std::vector<std::string> I2tComparisonLines(const project::DrawingRecord& drawing, int slot);
-void ApplyDeviceTypeDefaults(project::DeviceSlot& slot, const curvedb::DeviceRecord& record);
 
 // ---- Zoom, locator and labels ----------------------------------------------
 struct LocatorPoint {

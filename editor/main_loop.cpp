@@ -181,8 +181,18 @@ bool EditSlotFields(int field, bool draw_panel) {
     chain.HelpFileName.set(main_help);
     machine::SetFixedText(device.CurveFileName, name);
     if (name != old) {
+      // The model is blanked with the database, and a slot without a model
+      // holds no device: its record, type and ratings go too.
       machine::SetFixedText(device.DeviceId, "");
       common::ShowFieldValue(field + 1, "");
+      const bool held_device = device.CurveRecordNumber != 0 || device.DeviceType != 0;
+      ClearSlotDevice(device);
+      if (held_device) {
+        const int exit_code = chain.ScreenAction;
+        DrawGraph();
+        DrawSettingsPanel(slot);
+        chain.ScreenAction = static_cast<int16_t>(exit_code);
+      }
     }
     model_field = 0;
     if (!name.empty() && chain.ScreenAction == common::kExitMove && t.FieldMoveDirection == common::kMoveNext) {
@@ -396,7 +406,7 @@ void TakeDeviceIntoSlot(project::DeviceSlot& slot, int number, const curvedb::De
   slot.MeltI2t = record.MeltI2t;
   slot.ClearI2t = record.ClearI2t;
   slot.FuseRating = record.CurveCurrent[0][2];
-  ApplyDeviceTypeDefaults(slot, record);
+  plot::ApplyDeviceTypeDefaults(slot, record);
 }
 
 void RunEditor() {

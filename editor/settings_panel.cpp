@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "common/prompts.h"
@@ -51,8 +52,14 @@ std::string FormatUsing(std::string_view pattern, double value) {
   const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
   const bool commas = pattern.find(',') != std::string_view::npos;
   if (!std::isfinite(value)) value = 0;
+  // PRINT USING rounds the number's decimal digits (seven, as a single shows
+  // them) half away from zero: 74.5 shows 75, 0.285 with two places 0.29.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  std::snprintf(buffer, sizeof buffer, "%.6e", value);
+  const double scale = std::pow(10.0, decimals);
+  const double scaled = std::strtod(buffer, nullptr) * scale;
+  const double rounded = std::copysign(std::floor(std::fabs(scaled) * (1 + 1e-10) + 0.5), scaled);
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded / scale == 0 ? 0.0 : rounded / scale);
   std::string text = buffer;
   if (commas) {
     const size_t start = text[0] == '-' ? 1 : 0;

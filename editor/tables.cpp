@@ -1,7 +1,6 @@
 // The editor's constant tables and shared state, the text helpers of its
 // modules: device type names with the
-// empty-slot name, the curve colours and hatch patterns of the ten slots, and
-// the device type defaults applied when a device is picked into a slot.
+// empty-slot name, and the curve colours and hatch patterns of the ten slots.
 // Rests on the curve database's type names and record layout.
 #include <algorithm>
 #include <cctype>
@@ -52,55 +51,6 @@ void BuildCurveColours() {
   for (int i = 0; i < 11; ++i) {
     state.colours[static_cast<size_t>(i)] = kColours[i];
     state.patterns[static_cast<size_t>(i)] = plot::FillPattern{{kRows[i][0], kRows[i][1]}};
-  }
-}
-
-void ApplyDeviceTypeDefaults(project::DeviceSlot& slot, const curvedb::DeviceRecord& record) {
-  float* s = slot.SettingValues;  // s[0] is S1
-  int16_t* o = slot.OptionValues;
-  auto take_rating = [&] {
-    s[12] = static_cast<float>(record.Rating);
-    if (s[13] == 0) s[13] = s[12];
-  };
-  switch (slot.DeviceType) {
-    case 1:  // fuse: average curve shown
-      o[0] = 1;
-      take_rating();
-      break;
-    case 2:
-      take_rating();
-      break;
-    case 3:  // adjustable breaker: the first pickup setting of the record,
-             // used for both the minimum and the maximum band
-      take_rating();
-      if (s[1] == 0) s[1] = record.CurveCurrent[0][2];
-      s[0] = s[2] = s[1];
-      break;
-    case 4: {  // electronic breaker: each setting at its lowest calibrated value
-      take_rating();
-      const auto& c = record.CurveCurrent;  // c[point - 1][band - 1]
-      s[0] = c[1][0];   // LT pickup
-      s[1] = c[10][0];  // LT delay
-      s[2] = c[1][1];   // ST pickup
-      s[3] = c[10][1];  // ST delay
-      s[4] = c[10][2];  // INST pickup
-      s[5] = c[1][2];   // I2T delay
-      o[0] = 2;         // I2T ramp off
-      break;
-    }
-    case 5:  // overload relay: time dial of the first stored curve
-      s[0] = record.CurveTime[0][2];
-      break;
-    case 7:  // cable: copper, one cable per phase
-      o[0] = 1;
-      o[1] = 1;
-      break;
-    case 8:  // motor: full-voltage start
-      o[0] = 1;
-      o[1] = 1;
-      break;
-    default:
-      break;
   }
 }
 

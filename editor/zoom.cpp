@@ -70,6 +70,20 @@ std::string Readout(const LocatorPoint& p) {
 
 float Ratio(float low, float high) { return std::pow(high / low, 0.2f); }
 
+constexpr float kNarrowestZoom = 1.5f;  // maximum / minimum of a zoomed axis at least
+
+// One axis of a zoom: widened to 1.5 times its minimum, then held within the
+// limits.  A window that the limits would close (both corners at an end of
+// the axis) is moved inside them instead, so that 0 < minimum < maximum.
+void FitZoomAxis(float& minimum, float& maximum, float lowest, float highest) {
+  if (!(maximum > kNarrowestZoom * minimum)) maximum = kNarrowestZoom * minimum;
+  if (!(minimum >= lowest)) minimum = lowest;
+  if (!(maximum <= highest)) maximum = highest;
+  if (maximum >= kNarrowestZoom * minimum) return;
+  if (maximum == highest) minimum = highest / kNarrowestZoom;
+  else maximum = minimum * kNarrowestZoom;
+}
+
 }  // namespace
 
 void PixelToCurve(const LocatorPoint& point, float& current, float& time) {
@@ -128,12 +142,8 @@ plot::AxisRanges ZoomLimits(float current1, float time1, float current2, float t
   a.AxisMinTime = time2;
   if (a.AxisMaxCurrent < a.AxisMinCurrent) std::swap(a.AxisMaxCurrent, a.AxisMinCurrent);
   if (a.AxisMaxTime < a.AxisMinTime) std::swap(a.AxisMaxTime, a.AxisMinTime);
-  if (!(a.AxisMaxCurrent > 1.5f * a.AxisMinCurrent)) a.AxisMaxCurrent = 1.5f * a.AxisMinCurrent;
-  if (!(a.AxisMaxTime > 1.5f * a.AxisMinTime)) a.AxisMaxTime = 1.5f * a.AxisMinTime;
-  if (a.AxisMinCurrent < 0.1f) a.AxisMinCurrent = 0.1f;
-  if (a.AxisMaxCurrent > 10000.0f) a.AxisMaxCurrent = 10000.0f;
-  if (a.AxisMinTime < 0.01f) a.AxisMinTime = 0.01f;
-  if (a.AxisMaxTime > 1000.0f) a.AxisMaxTime = 1000.0f;
+  FitZoomAxis(a.AxisMinCurrent, a.AxisMaxCurrent, plot::kDefaultMinCurrent, plot::kDefaultMaxCurrent);
+  FitZoomAxis(a.AxisMinTime, a.AxisMaxTime, plot::kDefaultMinTime, plot::kDefaultMaxTime);
   return a;
 }
 
@@ -175,19 +185,7 @@ void ApplyAxesAndRedraw() {
   DrawGraph();
 }
 
-void RefreshGraphReadout() {
-  const plot::PlotWindow& w = menu::Chain().Plot.Window;
-  const int column = static_cast<int>(std::lround((w.PlotX0 + w.PlotWidth) / 12.5 + 1));
-  const int width = std::max(0, machine::kTextColumns - column);
-  for (int i = 0; i <= 4; ++i) {
-    const int row = static_cast<int>(std::lround((w.PlotY0 + w.PlotHeight * i / 5.0) / 33.33));
-    plot::PrintAtCell(0, row, column, std::string(static_cast<size_t>(width), ' '));
-  }
-  const int bottom = static_cast<int>(std::lround((w.PlotY0 + w.PlotHeight + 10) / 33.33));
-  plot::PrintAtCell(0, bottom - 1, column, std::string(static_cast<size_t>(width), ' '));
-  const int left = std::max(0, static_cast<int>(std::lround(w.PlotX0 / 12.5 - 1)));
-  plot::PrintAtCell(0, bottom, left, std::string(static_cast<size_t>(std::min(52, machine::kTextColumns - left)), ' '));
-}
+void RefreshGraphReadout() { plot::ClearAxisLabels(); }
 
 void PlaceDeviceLabel(int slot) {
   if (slot < 1 || slot > project::kSlotCount) return;

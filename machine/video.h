@@ -10,9 +10,12 @@
 // Characters are CP437 bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+#include "machine/memory.h"
 
 namespace machine {
 
@@ -90,6 +93,13 @@ void DrawCircle(double cx, double cy, double radius, int colour);
 void PaintTile(int x, int y, std::span<const uint8_t> tile, int border_colour);
 // Flood fill with one colour.
 void PaintColour(int x, int y, int colour, int border_colour);
+
+// Copies of the whole graphics screen: its pixels (one colour index each,
+// row-major) followed by its text shadow, so that what a pop-up covers can be
+// put back as it was.
+constexpr size_t kGraphicsScreenBytes = kGraphicsWidth * kGraphicsHeight + kTextColumns * kGraphicsTextRows;
+void SaveGraphicsScreen(std::span<uint8_t, kGraphicsScreenBytes> buffer);
+void RestoreGraphicsScreen(std::span<const uint8_t, kGraphicsScreenBytes> buffer);
 
 // Palette register (0-15, 16 = overscan) and DAC register access.
 void SetPaletteRegister(int index, uint8_t value);

@@ -289,4 +289,19 @@ void PaintColour(int x, int y, int colour, int border_colour) {
   PaintTile(x, y, tile, border_colour);
 }
 
+static_assert(kGraphicsScreenBytes == sizeof(VideoState::pixels) + sizeof(VideoState::text_shadow));
+
+void SaveGraphicsScreen(std::span<uint8_t, kGraphicsScreenBytes> buffer) {
+  const VideoState& video = Memory().video;
+  std::memcpy(buffer.data(), video.pixels, sizeof video.pixels);
+  std::memcpy(buffer.data() + sizeof video.pixels, video.text_shadow, sizeof video.text_shadow);
+}
+
+void RestoreGraphicsScreen(std::span<const uint8_t, kGraphicsScreenBytes> buffer) {
+  VideoState& video = Memory().video;
+  std::memcpy(video.pixels, buffer.data(), sizeof video.pixels);
+  std::memcpy(video.text_shadow, buffer.data() + sizeof video.pixels, sizeof video.text_shadow);
+  NoteVideoChange();
+}
+
 }  // namespace machine

@@ -190,9 +190,18 @@ bool BuildElectronicBreaker(const curvedb::DeviceRecord& record, const PlotState
     const float i2t_delay = TripSetting(record, 1, 3, s[5], maximum);
     const float t4 = std::exp(f.Ln(i2t_delay) + (f.Ln(st_pickup) - ln6) * i2t_exponent);
     out.Append(st_pickup, t4);
-    const float i5 = std::exp(f.Ln(st_pickup) - (f.Ln(t4) - f.Ln(st_delay)) * i2t_exponent);
-    out.Append(i5, st_delay);
-    out.Append(inst_pickup, st_delay);
+    // Point 5 lies on the ramp through point 4 where it reaches the short-time
+    // delay; a ramp that would get there only past the instantaneous pickup
+    // (or never: a flat ramp) ends at the pickup, at the ramp's time there.
+    float i5 = INFINITY;
+    float t5 = st_delay;
+    if (i2t_exponent != 0.0f) i5 = std::exp(f.Ln(st_pickup) + (f.Ln(st_delay) - f.Ln(t4)) / i2t_exponent);
+    if (!(i5 <= inst_pickup)) {
+      i5 = inst_pickup;
+      t5 = std::exp(f.Ln(t4) + (f.Ln(inst_pickup) - f.Ln(st_pickup)) * i2t_exponent);
+    }
+    out.Append(i5, t5);
+    out.Append(inst_pickup, t5);
     out.Append(inst_pickup, end_time);
     out.Append(max_fault_current, end_time);
   }

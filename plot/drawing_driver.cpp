@@ -22,6 +22,8 @@ namespace plot {
 namespace {
 
 constexpr int kTagLength = 13;
+constexpr int kCellWidth = machine::kGraphicsWidth / machine::kTextColumns;  // pixels of a text cell
+constexpr int kCellHeight = machine::kGraphicsHeight / machine::kGraphicsTextRows;
 constexpr int kLegendRow = 50;     // virtual units per legend row
 constexpr int kLegendWidth = 50;
 constexpr int kLegendInset = 5;
@@ -115,6 +117,28 @@ bool NearestCurvePoint(const PreparedCurves& curves, VirtualPoint to, VirtualPoi
     }
   }
   return best < INFINITY;
+}
+
+// The box of a tag at a text cell, virtual units.
+struct TagBox {
+  int left, top, right, bottom;
+};
+TagBox TagBoxAt(int row, int column) {
+  return {NintInt(column * 12.5) - 4, NintInt(row * 33.33) - 3, NintInt((column + kTagLength) * 12.5) + 3,
+          NintInt((row + 1) * 33.33) + 2};
+}
+
+// The last text column (row) at which a tag's box ends left of (above) the
+// pixels of a label column (row).
+int LastTagColumn(int label_column) {
+  int column = label_column - kTagLength;
+  while (column > 0 && NintInt(LineX(TagBoxAt(0, column).right)) >= label_column * kCellWidth) --column;
+  return column;
+}
+int LastTagRow(int label_row) {
+  int row = label_row - 1;
+  while (row > 0 && NintInt(LineY(TagBoxAt(row, 0).bottom)) >= label_row * kCellHeight) --row;
+  return row;
 }
 
 void DrawBox(int left, int top, int right, int bottom, int colour) {
@@ -220,15 +244,17 @@ void DrawDeviceTag(int slot, int colour, const PreparedCurves& curves) {
   VirtualPoint at{};
   MapCurvePointVirtual(device.LabelTime, device.LabelCurrent, at.x, at.y);
   at = {at.x + w.PlotX0, at.y + w.PlotY0};
-  const int row = std::clamp(NintInt(at.y / 33.33), 0, machine::kGraphicsTextRows - 1);
-  const int column = std::clamp(NintInt(at.x / 12.5), 0, machine::kTextColumns - kTagLength);
+  // The tag and its box stay clear of the time labels (and the axis title
+  // beside them) and of the current labels below the plot.
+  const int last_row = std::min(machine::kGraphicsTextRows - 1, LastTagRow(CurrentLabelRow(w)));
+  const int last_column = std::min(machine::kTextColumns - kTagLength, LastTagColumn(TimeLabelColumn(w)));
+  const int row = std::clamp(NintInt(at.y / 33.33), 0, std::max(0, last_row));
+  const int column = std::clamp(NintInt(at.x / 12.5), 0, std::max(0, last_column));
   std::string text(device.LabelText, kTagLength);
   std::replace(text.begin(), text.end(), '\0', ' ');
   PrintAtCell(colour, row, column, text);
-  const int left = NintInt(column * 12.5) - 4;
-  const int right = NintInt((column + kTagLength) * 12.5) + 3;
-  const int top = NintInt(row * 33.33) - 3;
-  const int bottom = NintInt((row + 1) * 33.33) + 2;
+  const TagBox box = TagBoxAt(row, column);
+  const int left = box.left, right = box.right, top = box.top, bottom = box.bottom;
   DrawBox(left, top, right, bottom, colour);
   VirtualPoint target{};
   if (!NearestCurvePoint(curves, at, target)) return;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "machine/machine.h"
 #include "menu/chain_block.h"
 #include "plot/plot.h"
 #include "plot/plot_internal.h"
@@ -16,6 +17,8 @@ namespace plot {
 namespace {
 
 constexpr int kTickLength = 5;
+constexpr int kTimeLabelLength = 4;     // characters at most
+constexpr size_t kCurrentLabelLength = 5;
 
 // True when the full-length minor line at log10(k) of a division is drawn.
 bool MinorLineDrawn(int density, int k) {
@@ -112,31 +115,52 @@ double DivisionValue(float minimum, float maximum, int step) {
          std::pow(static_cast<double>(maximum) / static_cast<double>(minimum), step / 5.0);
 }
 
+// Text row of time label i (0-4 the division lines from the top, 5 the
+// minimum one row above the current labels).
+int TimeLabelRow(const PlotWindow& w, int i) {
+  if (i == 5) return CurrentLabelRow(w) - 1;
+  return NintInt((i * NintInt(w.PlotHeight / 5.0) + w.PlotY0) / 33.33);
+}
+
+// First text column of a current label of `length` characters centred on
+// division line i (0-5).
+int CurrentLabelColumn(const PlotWindow& w, int i, size_t length) {
+  const float line_x = w.PlotX0 + i * (w.PlotWidth / 5.0f);
+  return NintInt(Nint(line_x / 12.5) - length / 2.0);
+}
+
+// Blanks `count` text cells from (row, column), those off the screen left out.
+void BlankCells(int row, int column, int count) {
+  if (row < 0 || row >= machine::kGraphicsTextRows) return;
+  const int first = std::max(column, 0);
+  const int last = std::min(column + count, machine::kTextColumns) - 1;
+  if (first <= last) PrintAtCell(0, row, first, std::string(static_cast<size_t>(last - first + 1), ' '));
+}
+
+// The cells that any time label can take.
+void ClearTimeLabels(const PlotWindow& w) {
+  for (int i = 0; i <= 5; ++i) BlankCells(TimeLabelRow(w, i), TimeLabelColumn(w), kTimeLabelLength);
+}
+
 void DrawTimeLabels(const PlotState& state) {
   static constexpr std::string_view kTitle = "TIME IN SECONDS";
   for (size_t i = 0; i < kTitle.size(); ++i) {
     PrintAtCell(15, 5 + static_cast<int>(i), 79, kTitle.substr(i, 1));
   }
   const PlotWindow& w = state.Window;
-  const int right = w.PlotX0 + w.PlotWidth;
-  const int bottom = w.PlotY0 + w.PlotHeight;
-  const int division = NintInt(w.PlotHeight / 5.0);
-  const int column = NintInt(right / 12.5 + 1);
+  const int column = TimeLabelColumn(w);
   for (int i = 0; i <= 4; ++i) {
-    PrintAtCell(15, NintInt((i * division + w.PlotY0) / 33.33), column, TimeAxisLabel(5 - i));
+    PrintAtCell(15, TimeLabelRow(w, i), column, TimeAxisLabel(5 - i));
   }
-  PrintAtCell(15, NintInt((bottom + 10) / 33.33) - 1, column, TimeAxisLabel(0));
+  PrintAtCell(15, TimeLabelRow(w, 5), column, TimeAxisLabel(0));
 }
 
 void DrawCurrentLabels(const PlotState& state) {
   const PlotWindow& w = state.Window;
-  const int bottom = w.PlotY0 + w.PlotHeight;
-  const int row = NintInt((bottom + 10) / 33.33);
+  const int row = CurrentLabelRow(w);
   for (int i = 0; i <= 5; ++i) {
     const std::string text = CurrentAxisLabel(i);
-    const float line_x = w.PlotX0 + i * (w.PlotWidth / 5.0f);
-    const int column = NintInt(Nint(line_x / 12.5) - text.size() / 2.0);
-    PrintAtCell(15, row, column, text);
+    PrintAtCell(15, row, CurrentLabelColumn(w, i, text.size()), text);
   }
   // BASIC writes a positive number with a leading blank: "(X 10)".
   const std::string title = "CURRENT IN AMPERES (X " + std::to_string(state.CurrentMultiplier) + ")  ";
@@ -145,14 +169,31 @@ void DrawCurrentLabels(const PlotState& state) {
 
 }  // namespace
 
+int TimeLabelColumn(const PlotWindow& w) { return NintInt((w.PlotX0 + w.PlotWidth) / 12.5 + 1); }
+
+int CurrentLabelRow(const PlotWindow& w) { return NintInt((w.PlotY0 + w.PlotHeight + 10) / 33.33); }
+
+void ClearAxisLabels() {
+  const PlotWindow& w = menu::Chain().Plot.Window;
+  ClearTimeLabels(w);
+  // From the start of the widest first label to the end of the widest last.
+  int first = CurrentLabelColumn(w, 0, 1);
+  int last = first;
+  for (size_t length = 1; length <= kCurrentLabelLength; ++length) {
+    first = std::min(first, CurrentLabelColumn(w, 0, length));
+    last = std::max(last, CurrentLabelColumn(w, 5, length) + static_cast<int>(length) - 1);
+  }
+  BlankCells(CurrentLabelRow(w), first, last - first + 1);
+}
+
 std::string TimeAxisLabel(int step) {
   const AxisRanges& axis = menu::Chain().Plot.Axis;
-  return FormatAxisNumber(DivisionValue(axis.AxisMinTime, axis.AxisMaxTime, step), 4);
+  return FormatAxisNumber(DivisionValue(axis.AxisMinTime, axis.AxisMaxTime, step), kTimeLabelLength);
 }
 
 std::string CurrentAxisLabel(int step) {
   const AxisRanges& axis = menu::Chain().Plot.Axis;
-  return FormatAxisNumber(DivisionValue(axis.AxisMinCurrent, axis.AxisMaxCurrent, step), 5);
+  return FormatAxisNumber(DivisionValue(axis.AxisMinCurrent, axis.AxisMaxCurrent, step), kCurrentLabelLength);
 }
 
 std::string FormatAxisNumber(double value, float max_length) {
@@ -188,6 +229,9 @@ void DrawLogLogGrid(int mode) {
   DrawHorizontalLines(state);
   DrawVerticalLines(state);
   if (mode == 0) return;
+  // A label shorter than the one drawn before it must not leave its tail.
+  if (mode == 2) ClearTimeLabels(w);
+  else ClearAxisLabels();
   DrawTimeLabels(state);
   if (mode == 2) return;
   DrawCurrentLabels(state);

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "curvedb/curve_file.h"
+#include "plot/plot_state.h"
 #include "project/project_file.h"
 
 namespace plot {
@@ -109,6 +110,15 @@ void DrawLogLogGrid(int mode);
 // "0.01", "39.8").  The value may come in double precision, as powers of the
 // step ratios are worked out.
 std::string FormatAxisNumber(double value, float max_length);
+// The text column (0-based) of the time labels beside a plot window, and the
+// text row of its current labels.
+int TimeLabelColumn(const PlotWindow& window);
+int CurrentLabelRow(const PlotWindow& window);
+// Blanks every text cell that an axis label of the plot window can take: the
+// time label cells and the whole current label row from the start of the
+// widest first label to the end of the widest last one.  DrawLogLogGrid does
+// this before it draws labels, so a redraw never leaves parts of old ones.
+void ClearAxisLabels();
 // The label of division line `step` (0 at the minimum, 5 at the maximum) of
 // the time or current axis, as the grid prints it: the division value worked
 // from the axis limits, at most 4 (time) or 5 (current) characters.
@@ -140,6 +150,14 @@ struct TransformerMarks {
 // multiplied by `current_scale`; false (no marks) for any other record or a
 // transformer that builds no curve.
 bool TransformerMarkPoints(const curvedb::DeviceRecord& record, float current_scale, TransformerMarks& marks);
+
+// ---- Device type defaults ------------------------------------------------------
+
+// Fills the settings and options of a slot that the device `record` was just
+// picked into (slot.DeviceType set, the other values as a pick leaves them:
+// 0), by device type: fuses and breakers take the record's rating, the other
+// types the record's values that their curves need.
+void ApplyDeviceTypeDefaults(project::DeviceSlot& slot, const curvedb::DeviceRecord& record);
 
 // ---- Curve drawing ------------------------------------------------------------
 

@@ -74,21 +74,18 @@ std::string WithoutExtension(const std::string& name) {
   return point == std::string::npos ? name : name.substr(0, point);
 }
 
-// Record 1 of a file, read whole in records of `record_length`.
-template <size_t Length>
-std::array<uint8_t, Length> ReadFirstRecord(std::string_view file_path) {
-  machine::RecordFile file;
-  const int error = machine::TryOpenExistingRecordFile(file_path, static_cast<int>(Length), file);
-  if (error != 0) machine::RaiseRunTimeError(error);
-  std::array<uint8_t, Length> bytes{};
-  const int read = machine::TryReadRecord(file, 1, bytes);
-  machine::CloseRecordFile(file);
-  if (read != 0) machine::RaiseRunTimeError(read);
-  return bytes;
-}
+constexpr std::string_view kNotAProject = "NOT A VALID PROJECT FILE";
+constexpr std::string_view kUnreadableFile = "PROJECT FILE CANNOT BE READ";
 
-GeneralProjectRecord ReadGeneralRecord(std::string_view file_path) {
-  return DecodeGeneralProjectRecord(ReadFirstRecord<kProjectRecordLength>(file_path));
+// Record 1 of a file in records of its length; 0 or the run-time error number.
+template <size_t Length>
+int TryReadFirstRecord(std::string_view file_path, std::array<uint8_t, Length>& bytes) {
+  machine::RecordFile file;
+  int error = machine::TryOpenExistingRecordFile(file_path, static_cast<int>(Length), file);
+  if (error != 0) return error;
+  error = machine::TryReadRecord(file, 1, bytes);
+  machine::CloseRecordFile(file);
+  return error;
 }
 
 void ClearRows(int first, int last) {
@@ -98,12 +95,15 @@ void ClearRows(int first, int last) {
 // The general-data view of a template candidate: true when the user takes it.
 bool ConfirmGeneralData(const std::string& file_path) {
   ClearRows(kListFirstRow, kListFirstRow + kListRows - 1);
-  if (ExamineProjectFile(file_path) != ProjectLayout::kCurrent) {
+  const ProjectLayout layout = ExamineProjectFile(file_path);
+  std::array<uint8_t, kProjectRecordLength> bytes{};
+  const bool readable = layout != ProjectLayout::kUnreadable && TryReadFirstRecord(file_path, bytes) == 0;
+  if (layout != ProjectLayout::kCurrent || !readable) {
     Beep();
-    ShowMessageAndWait(kListFirstRow + 1, kListFirstColumn, "NOT A VALID PROJECT FILE");
+    ShowMessageAndWait(kListFirstRow + 1, kListFirstColumn, readable ? kNotAProject : kUnreadableFile);
     return false;
   }
-  const GeneralProjectRecord general = ReadGeneralRecord(file_path);
+  const GeneralProjectRecord general = DecodeGeneralProjectRecord(bytes);
   const std::pair<std::string_view, std::string> fields[] = {
       {"PROJECT NAME:     ", TrimmedField(general.ProjectName)},
       {"PROJECT LOCATION: ", TrimmedField(general.ProjectLocation)},
@@ -320,7 +320,9 @@ FileListing ListMatchingFiles(std::string_view pattern) {
 
 std::string ProjectDescription(std::string_view file_path) {
   auto from_record_1 = [&] {
-    const GeneralProjectRecord general = ReadGeneralRecord(file_path);
+    std::array<uint8_t, kProjectRecordLength> bytes{};
+    if (TryReadFirstRecord(file_path, bytes) != 0) return std::string(kUnreadableFile);
+    const GeneralProjectRecord general = DecodeGeneralProjectRecord(bytes);
     return JoinDescription(
         {TrimmedField(general.ProjectName), TrimmedField(general.ClientName), TrimmedField(general.ProjectDate)});
   };
@@ -331,14 +333,17 @@ std::string ProjectDescription(std::string_view file_path) {
       if (machine::DosFileLength(file_path) >= kProjectRecordLength) return from_record_1();
       break;
     case ProjectLayout::kOld: {
-      const OldGeneralRecord old = DecodeOldGeneralRecord(ReadFirstRecord<kOldRecordLength>(file_path));
+      std::array<uint8_t, kOldRecordLength> bytes{};
+      if (TryReadFirstRecord(file_path, bytes) != 0) return std::string(kUnreadableFile);
+      const OldGeneralRecord old = DecodeOldGeneralRecord(bytes);
       return JoinDescription(
           {TrimmedField(old.ProjectName), TrimmedField(old.ClientName), TrimmedField(old.ProjectDate)});
     }
-    case ProjectLayout::kMissing: machine::RaiseRunTimeError(machine::kFileNotFound);
+    case ProjectLayout::kMissing:
+    case ProjectLayout::kUnreadable: return std::string(kUnreadableFile);
     case ProjectLayout::kNotOld: break;
   }
-  return "NOT A VALID PROJECT FILE";
+  return std::string(kNotAProject);
 }
 
 PickResult PickFileFromList(std::string_view pattern, const PickerOptions& options) {

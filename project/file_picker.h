@@ -133,7 +133,8 @@ std::string DirectoryOf(std::string_view path);
 // "NO GENERAL PROJECT DATA SPECIFIED"; a file of any other length is
 // described from its record 1 of 1859 bytes; a file too short to hold it, or
 // an old-length file that fails the old layout's checks, gives "NOT A VALID
-// PROJECT FILE".  A read failure raises a run-time error.
+// PROJECT FILE"; one that cannot be opened or read (or is gone) gives
+// "PROJECT FILE CANNOT BE READ", so that one bad file never ends a listing.
 std::string ProjectDescription(std::string_view file_path);
 
 // What the picker hands back.

@@ -91,33 +91,20 @@ void CopyText(char (&to)[To], const char (&from)[From]) {
   machine::SetFixedText(to, std::string_view(from, From));
 }
 
-// Reads a whole file of `length` bytes in records of `record_length`.
-std::vector<uint8_t> ReadImage(std::string_view file_path, int record_length, int records) {
+// Reads the first `records` records of `record_length` bytes of a file into
+// `image`; 0 or the run-time error number.
+int TryReadImage(std::string_view file_path, int record_length, int records, std::vector<uint8_t>& image) {
   machine::RecordFile file;
-  const int error = machine::TryOpenExistingRecordFile(file_path, record_length, file);
-  if (error != 0) machine::RaiseRunTimeError(error);
-  std::vector<uint8_t> image(static_cast<size_t>(record_length) * records);
-  for (int number = 1; number <= records; ++number) {
-    const int read = machine::TryReadRecord(
+  int error = machine::TryOpenExistingRecordFile(file_path, record_length, file);
+  if (error != 0) return error;
+  image.assign(static_cast<size_t>(record_length) * records, 0);
+  for (int number = 1; number <= records && error == 0; ++number) {
+    error = machine::TryReadRecord(
         file, number,
         std::span<uint8_t>(image).subspan(static_cast<size_t>(number - 1) * record_length, record_length));
-    if (read != 0) {
-      machine::CloseRecordFile(file);
-      machine::RaiseRunTimeError(read);
-    }
   }
   machine::CloseRecordFile(file);
-  return image;
-}
-
-int64_t LengthOf(std::string_view file_path) {
-  machine::RecordFile file;
-  const int error = machine::TryOpenExistingRecordFile(file_path, kProjectRecordLength, file);
-  if (error == machine::kFileNotFound) return -1;
-  if (error != 0) machine::RaiseRunTimeError(error);
-  const int64_t length = machine::FileLength(file);
-  machine::CloseRecordFile(file);
-  return length;
+  return error;
 }
 
 // Writes an image in 1859-byte records; 0 or the run-time error number.
@@ -224,12 +211,17 @@ bool IsOldProjectImage(std::span<const uint8_t> image) {
 }
 
 ProjectLayout ExamineProjectFile(std::string_view file_path) {
-  const int64_t length = LengthOf(file_path);
-  if (length < 0) return ProjectLayout::kMissing;
+  machine::RecordFile file;
+  const int error = machine::TryOpenExistingRecordFile(file_path, kProjectRecordLength, file);
+  if (error == machine::kFileNotFound) return ProjectLayout::kMissing;
+  if (error != 0) return ProjectLayout::kUnreadable;
+  const int64_t length = machine::FileLength(file);
+  machine::CloseRecordFile(file);
   if (IsCurrentProjectLength(length)) return ProjectLayout::kCurrent;
   if (length != kOldProjectLength) return ProjectLayout::kWrongLength;
-  return IsOldProjectImage(ReadImage(file_path, kOldRecordLength, kOldRecordCount)) ? ProjectLayout::kOld
-                                                                                      : ProjectLayout::kNotOld;
+  std::vector<uint8_t> image;
+  if (TryReadImage(file_path, kOldRecordLength, kOldRecordCount, image) != 0) return ProjectLayout::kUnreadable;
+  return IsOldProjectImage(image) ? ProjectLayout::kOld : ProjectLayout::kNotOld;
 }
 
 std::vector<uint8_t> ConvertOldProjectImage(std::span<const uint8_t> old_image,
@@ -304,9 +296,11 @@ ConversionResult ConvertOldProject(std::string_view project_path) {
     case ProjectLayout::kCurrent: return ConversionResult::kUnchanged;
     case ProjectLayout::kWrongLength: return ConversionResult::kWrongLength;
     case ProjectLayout::kNotOld: return ConversionResult::kNotOld;
+    case ProjectLayout::kUnreadable: return ConversionResult::kUnreadable;
     case ProjectLayout::kOld: break;
   }
-  const std::vector<uint8_t> old_image = ReadImage(file_path, kOldRecordLength, kOldRecordCount);
+  std::vector<uint8_t> old_image;
+  if (TryReadImage(file_path, kOldRecordLength, kOldRecordCount, old_image) != 0) return ConversionResult::kUnreadable;
   const std::vector<uint8_t> image = ConvertOldProjectImage(
       old_image, DirectoryOf(project_path), OpenLibraryLookup(FindOldLibrary(project_path)));
   const int error = machine::ReplaceFileWhole(

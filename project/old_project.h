@@ -96,10 +96,11 @@ enum class ProjectLayout {
   kOld,          // 9720 bytes that pass the old layout's checks
   kNotOld,       // 9720 bytes that do not
   kWrongLength,  // any other length
+  kUnreadable,   // there, but cannot be opened or read (protected, I/O error, a directory)
 };
 
-// The layout of a project file ("D:\JOBS\PLANT.KPJ").  Reads the file; a read
-// failure raises a run-time error.
+// The layout of a project file ("D:\JOBS\PLANT.KPJ").  Reads the file; one
+// that cannot be read is kUnreadable (never a run-time error).
 ProjectLayout ExamineProjectFile(std::string_view file_path);
 // True when 9720 bytes are an old project (the checks above).
 bool IsOldProjectImage(std::span<const uint8_t> image);
@@ -135,6 +136,7 @@ enum class ConversionResult {
   kMissing,      // no project file
   kWrongLength,  // reported, file not changed
   kNotOld,       // reported, file not changed
+  kUnreadable,   // reported, file not changed
 };
 
 // Brings the project ProjectPath ("D:\JOBS\PLANT", no extension) up to the

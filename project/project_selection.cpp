@@ -95,6 +95,7 @@ void ReportUnusableProject(ConversionResult result, const std::string& project_p
   ClearPromptRows();
   const char* what = result == ConversionResult::kMissing       ? "COULD NOT FIND FILE"
                      : result == ConversionResult::kWrongLength ? "PROJECT FILE OF A WRONG LENGTH:"
+                     : result == ConversionResult::kUnreadable  ? "PROJECT FILE CANNOT BE READ:"
                                                                 : "NOT A VALID OLD PROJECT FILE:";
   PrintAt(2, 5, 4, what);
   PrintAt(3, 6, 4, project_path + std::string(kProjectExtension));

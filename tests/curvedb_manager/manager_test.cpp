@@ -13,8 +13,13 @@ using namespace curvedb;
 TEST(ListRows, RowTextAndNumbers) {
   EXPECT_EQ(CommaNumber(480, 7), "    480");
   EXPECT_EQ(CommaNumber(13800, 7), " 13,800");
-  EXPECT_EQ(CommaNumber(1234567, 7), "1,234,567");
-  ListRow row{"FRN-R-100", "ACME", 1, "", 600, 100};
+  // Numbers too wide for the column are shown in thousands, millions, ...
+  struct Wide { double value; const char* text; };
+  const Wide wide[] = {{999999, "999,999"},  {999999.5, " 1,000K"}, {1234567, " 1,235K"},
+                       {-31073, "-31,073"},  {-999999, "-1,000K"}, {2e6, " 2,000K"},
+                       {1e9, " 1,000M"},     {3e38, "*******"}};
+  for (const Wide& w : wide) EXPECT_EQ(CommaNumber(w.value, 7), w.text) << w.value;
+  ListRow row{"FRN-R-100", "ACME", 1, "", 600, 100, true};
   EXPECT_EQ(FormatListRow(12, row, false),
             "    12. FRN-R-100        ACME              FUSE                600      100   ");
   const std::string lit = FormatListRow(12, row, true);
@@ -22,9 +27,7 @@ TEST(ListRows, RowTextAndNumbers) {
   EXPECT_EQ(lit.substr(75), "  <");
   row.rating = 0;
   EXPECT_EQ(FormatListRow(1, row, false).substr(68, 7), "    N/A");
-  ListRow bogus;
-  bogus.model = "Bogus Entry";
-  EXPECT_EQ(FormatListRow(3, bogus, false), std::string(78, ' '));
+  EXPECT_EQ(FormatListRow(3, ListRow{}, false), std::string(78, ' '));
 }
 
 TEST(Search, FoundPositionPlacement) {

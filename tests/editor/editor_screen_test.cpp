@@ -13,6 +13,7 @@
 
 #include "fixture.h"
 #include "tests/support/host_run.h"
+#include "tests/support/program_drive.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -25,15 +26,7 @@ class EditorScreens : public editor_test::MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    const fs::path prog = root_.path / "prog";
-    fs::create_directories(prog);
-    // The DOS file system passes over symbolic links: the data files are copied.
-    fs::create_symlink(fs::path(KESTRA_PROGRAM_DIR) / "kestra2", prog / "kestra2");
-    for (const char* name : {"KESTRA.FRM", "KESTRA.HLP", "KEYHELP.HLP"}) {
-      fs::copy_file(fs::path(KESTRA_PROGRAM_DIR) / name, prog / name);
-    }
-    std::ofstream(prog / "kestra1") << "#!/bin/sh\nexit 0\n";
-    fs::permissions(prog / "kestra1", fs::perms::owner_all);
+    kestra_test::MakeProgramDrive(root_.path / "prog", KESTRA_PROGRAM_DIR, "kestra2");
     curvedb::DeviceRecord cable{};
     curvedb::InitDeviceRecord(cable);
     cable.DeviceType = 7;

@@ -3,6 +3,7 @@
 // defaults, device type defaults, the model search and drawing loading.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,8 +22,12 @@ TEST(EditorFormat, PrintUsingPatterns) {
     const char* text;
   } cases[] = {
       {"##,###", 100, "   100"},       {"##,###", 12345, "12,345"},   {"######.###", 12.5, "    12.500"},
-      {"##.#", 3.25, " 3.2"},          {"###,###", 500000, "500,000"}, {"##,###", 123456, "%123,456"},
+      {"##.#", 3.25, " 3.3"},          {"###,###", 500000, "500,000"}, {"##,###", 123456, "%123,456"},
       {"#####", 0, "    0"},           {"#,###.###", 1234.5, "1,234.500"},
+      // Halves round up, away from zero, on the digits a single shows.
+      {"###", 74.5, " 75"},            {"###", 73.5, " 74"},          {"##.##", 0.285f, " 0.29"},
+      {"###", -2.5, " -3"},            {"###.##", 0.004, "  0.00"},   {"###", -0.4, "  0"},
+      {"###", NAN, "  0"},             {"##,###", INFINITY, "     0"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatUsing(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
 }
@@ -149,6 +154,13 @@ TEST(EditorZoom, LimitsAreOrderedWidenedAndClamped) {
       {10, 1, 100, 10, 10, 100, 1, 10},             // the other order
       {100, 10, 90, 9, 90, 135, 9, 13.5f},          // narrower than 1.5: widened from the minimum
       {50000, 5000, 0.01f, 0.001f, 0.1f, 10000, 0.01f, 1000},  // never beyond the full range
+      // Both corners at an end of the axes: the window is moved inside the
+      // limits, never closed.
+      {10000, 1000, 10000, 1000, 10000 / 1.5f, 10000, 1000 / 1.5f, 1000},
+      {9999.99f, 999.999f, 9999.98f, 999.998f, 10000 / 1.5f, 10000, 1000 / 1.5f, 1000},
+      {0.1f, 0.01f, 0.1f, 0.01f, 0.1f, 0.15f, 0.01f, 0.015f},
+      {0.05f, 0.005f, 0.05f, 0.005f, 0.1f, 0.15f, 0.01f, 0.015f},
+      {9000, 900, 8000, 800, 10000 / 1.5f, 10000, 1000 / 1.5f, 1000},
   };
   for (const auto& c : cases) {
     const plot::AxisRanges a = editor::ZoomLimits(c.i1, c.t1, c.i2, c.t2);

@@ -31,6 +31,14 @@ TEST_F(UtilityScreens, ListCopyRenameAndDeleteTheCurrentProject) {
   EXPECT_FALSE(std::filesystem::exists(D("JOBS/PLANT.KPJ")));
 }
 
+TEST_F(UtilityScreens, AnUnreadableProjectIsListedAsSuch) {
+  WriteBytes(D("JOBS/ALPHA.KPJ"), screen_support::ProjectBytes("ALPHA", ""));
+  WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
+  std::filesystem::permissions(D("JOBS/ALPHA.KPJ"), std::filesystem::perms::none);
+  ASSERT_EQ(RunSuiteUnprivileged("unreadable_file.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"}), 0)
+      << log_;
+}
+
 TEST_F(UtilityScreens, ChangingDriveAndLeavingToTheMasterMenu) {
   WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
   WriteBytes(D("SPARE.KPJ"), screen_support::ProjectBytes("", "", 1, ""));

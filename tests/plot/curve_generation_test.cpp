@@ -214,7 +214,7 @@ TEST(CurveGeneration, ElectronicBreakerWithTheRamp) {
     const TripValues& v = band == 1 ? kMinima : kMaxima;
     SCOPED_TRACE(band);
     const double t4 = std::exp(std::log(v.i2t) + (std::log(v.st_pickup) - std::log(6.0)) * -2.0);
-    const double i5 = std::exp(std::log(v.st_pickup) - (std::log(t4) - std::log(v.st_delay)) * -2.0);
+    const double i5 = std::exp(std::log(v.st_pickup) + (std::log(v.st_delay) - std::log(t4)) / -2.0);
     EXPECT_NEAR(Cur(c, band, 4), v.st_pickup, 1e-2);
     EXPECT_NEAR(Time(c, band, 4) / t4, 1.0, 1e-5);
     EXPECT_NEAR(Cur(c, band, 5) / i5, 1.0, 1e-5);
@@ -222,6 +222,42 @@ TEST(CurveGeneration, ElectronicBreakerWithTheRamp) {
     EXPECT_NEAR(Cur(c, band, 6), v.inst, 1e-1);
     EXPECT_NEAR(Cur(c, band, 8), 50000, 1e-1);
     EXPECT_NEAR(Time(c, band, 8), band == 1 ? 0.01 : 0.05, 1e-7);
+  }
+}
+
+// The I2T ramp runs from point 4 down its own slope to the short-time delay
+// (point 5), and ends at the instantaneous pickup when it would reach the
+// delay only beyond it; the curve never turns back up.
+TEST(CurveGeneration, ElectronicBreakerRampStaysOnItsSlope) {
+  const struct {
+    plot_fixture::RampUnit unit;
+    double i5, t5;  // band 1, by hand: t = 0.4 (I / 6)^nI2 through point 4
+  } cases[] = {
+      {{0.1f, 0.4f, -2, 30}, 12, 0.1},                  // 0.4 (12/6)^-2 = 0.1
+      {{0.1f, 0.4f, -1, 30}, 24, 0.1},                  // 0.4 (24/6)^-1 = 0.1
+      {{0.1f, 0.4f, -2, 8}, 8, 0.4 * 36.0 / 64.0},      // ends at the pickup
+      {{0.1f, 0.4f, -1, 8}, 8, 0.4 * 6.0 / 8.0},
+      {{0.1f, 0.4f, 0, 8}, 8, 0.4},                     // a flat ramp
+  };
+  const SlotSettings settings = plot_fixture::RampUnitSettings();
+  for (const auto& c : cases) {
+    SCOPED_TRACE("nI2 " + std::to_string(c.unit.n_i2) + " INST " + std::to_string(c.unit.inst));
+    const plot::CurveSet curves = Generate(plot_fixture::RampUnitRecord(c.unit), settings);
+    const double t4 = 0.4 * std::pow(3.0 / 6.0, c.unit.n_i2);
+    EXPECT_NEAR(Cur(curves, 1, 4), 3, 1e-5);
+    EXPECT_NEAR(Time(curves, 1, 4) / t4, 1, 1e-5);
+    EXPECT_NEAR(Cur(curves, 1, 5) / c.i5, 1, 1e-5);
+    EXPECT_NEAR(Time(curves, 1, 5) / c.t5, 1, 1e-5);
+    EXPECT_NEAR(Cur(curves, 1, 6), c.unit.inst, 1e-4);
+    EXPECT_NEAR(Time(curves, 1, 6) / c.t5, 1, 1e-5);
+    for (int band = 1; band <= 2; ++band) {
+      // Along the curve the time never rises while the current grows.
+      for (int p = 4; p < 8; ++p) {
+        EXPECT_LE(Cur(curves, band, p), Cur(curves, band, p + 1) * (1 + 1e-6)) << band << " " << p;
+        EXPECT_GE(Time(curves, band, p), Time(curves, band, p + 1) * (1 - 1e-6)) << band << " " << p;
+      }
+      EXPECT_LE(Cur(curves, band, 5), Cur(curves, band, 6) * (1 + 1e-6)) << band;
+    }
   }
 }
 

@@ -160,8 +160,15 @@ TEST_F(Drawing, TenDevicesWithTagsAndLegend) {
   int row = 0, column = 0;
   TagCell(250, 300, row, column);
   EXPECT_EQ(plot_test::ScreenRow(row).substr(column, 13), "FUSE 100A    ");
+  // A tag near the right edge stands left of the time labels: its box ends
+  // before column 75, and the label "100" and the axis title stay whole.
   TagCell(1000, 100, row, column);
+  ASSERT_EQ(row, 5);
+  ASSERT_GT(column, 61);
+  column = 61;
   EXPECT_EQ(plot_test::ScreenRow(row).substr(column, 13), "OL RELAY 3   ");
+  EXPECT_EQ(plot_test::ScreenRow(row).substr(75), "100 T");
+  EXPECT_EQ(CountColour(75 * 8, 0, 639, 28 * 16, kColours[5]), 0);
   for (int r = 0; r < 30; ++r) EXPECT_EQ(plot_test::ScreenRow(r).find("OFF THE AXES"), std::string::npos);
   // The tag box is drawn around the text in the slot's colour.
   EXPECT_GT(CountColour(column * 8 - 3, row * 16 - 2, column * 8 + 105, row * 16 - 1, kColours[5]), 80);

@@ -140,6 +140,40 @@ inline SlotSettings SettingsFor(int type) {
   return s;
 }
 
+// A trip unit in multiples of its pickup, the same at every setting: band 1
+// takes the values given, band 2 1.2 times them (Tc and Imax alike).
+struct RampUnit {
+  float st_delay, i2t_delay, n_i2, inst;
+};
+inline curvedb::DeviceRecord RampUnitRecord(const RampUnit& u) {
+  curvedb::DeviceRecord record = BlankRecord(4);
+  record.Rating = 1;
+  auto group = [&](int band, int first, float value) {
+    SetCells(record, band, first, {value, 1, value * 1.2f, value, 2, value * 1.2f});
+  };
+  group(1, 1, 1.0f);          // LT pickup
+  group(1, 10, 10.0f);        // LT delay
+  record.CurveCurrent[15][0] = -2;  // nLT
+  group(2, 1, 3.0f);          // ST pickup
+  group(2, 10, u.st_delay);   // ST delay
+  group(3, 1, u.i2t_delay);   // I2T delay
+  record.CurveCurrent[6][2] = u.n_i2;
+  group(3, 10, u.inst);       // INST pickup
+  record.CurveCurrent[15][2] = 0.05f;  // Tc
+  record.CurveCurrent[16][2] = 50;     // Imax
+  return record;
+}
+
+// The slot settings of the ramp unit: every setting at its lowest value, the
+// ramp on, rating factor 1.
+inline SlotSettings RampUnitSettings() {
+  SlotSettings s{};
+  for (int i = 0; i < 6; ++i) s.S[i] = 1;
+  s.S[12] = 1;
+  s.O[0] = 1;
+  return s;
+}
+
 // The fixture record of a type, as the curve database holds it.
 inline curvedb::DeviceRecord RecordFor(int type) {
   switch (type) {

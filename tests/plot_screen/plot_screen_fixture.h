@@ -24,13 +24,15 @@
 #include "project/project_file.h"
 #include "tests/support/host_run.h"
 #include "tests/support/png_snapshot.h"
+#include "tests/support/program_drive.h"
+#include "tests/support/text_snapshot.h"
 #include "tests/support/test_directory.h"
 
 namespace plot_screen {
 
 namespace fs = std::filesystem;
 using kestra_test::ReadText;
-
+using kestra_test::ReadTextRows;
 using Image = kestra_test::SnapshotImage;
 
 // One snapped drawing: its pixels and its 30 text rows.
@@ -40,28 +42,6 @@ struct Shot {
 };
 
 inline Image ReadPng(const fs::path& path) { return kestra_test::ReadPngSnapshot(path); }
-
-// The rows of a text snapshot, UTF-8 decoded so that a column is a character.
-inline std::vector<std::u32string> ReadTextRows(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string text(std::istreambuf_iterator<char>(in), {});
-  std::vector<std::u32string> rows(1);
-  for (size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == '\n') {
-      rows.emplace_back();
-      ++i;
-      continue;
-    }
-    const int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-    char32_t code = extra == 0 ? byte : byte & (0x3F >> extra);
-    for (int k = 1; k <= extra && i + k < text.size(); ++k) code = (code << 6) | (text[i + k] & 0x3F);
-    rows.back() += code;
-    i += 1 + extra;
-  }
-  if (rows.back().empty()) rows.pop_back();
-  return rows;
-}
 
 // A device to place in a slot: fixture type, colour and hatch index.
 struct Device {
@@ -78,15 +58,8 @@ class ScreenFixture {
     machine::MapDrive('C', root_.path.string());
     machine::SetCurrentDrive(2);
     const fs::path prog = root_.path / "prog";
-    fs::create_directories(prog);
+    kestra_test::MakeProgramDrive(prog, KESTRA_PROGRAM_DIR, "kestra2");
     fs::create_directories(root_.path / "snaps");
-    // The DOS file system passes over symbolic links: the data files are copied.
-    fs::create_symlink(fs::path(KESTRA_PROGRAM_DIR) / "kestra2", prog / "kestra2");
-    for (const char* name : {"KESTRA.FRM", "KESTRA.HLP", "KEYHELP.HLP"}) {
-      fs::copy_file(fs::path(KESTRA_PROGRAM_DIR) / name, prog / name);
-    }
-    std::ofstream(prog / "kestra1") << "#!/bin/sh\nexit 0\n";
-    fs::permissions(prog / "kestra1", fs::perms::owner_all);
     std::ofstream(root_.path / "kestra.ini")
         << "[drives]\nC = " << root_.path.string() << "\nK = " << prog.string() << "\n";
     WriteDatabase();
@@ -110,31 +83,60 @@ class ScreenFixture {
   // snapshots are copied to the artefact directory as STEM-N.png.  Returns
   // the shots; an empty vector when the run failed (log_ tells why).
   std::vector<Shot> Show(const std::vector<project::DrawingRecord>& drawings, const std::string& stem) {
-    WriteProject(drawings);
     std::string script;
     for (size_t n = 1; n <= drawings.size(); ++n) {
       if (n > 1) script += "key PgDn\n";
       script += "snap drawing" + std::to_string(n) + "\n";
     }
     script += "key Esc\nend 0\n";
+    if (Run(drawings, script) != 0) return {};
+    std::vector<Shot> shots;
+    for (size_t n = 1; n <= drawings.size(); ++n) {
+      shots.push_back(Snap("drawing" + std::to_string(n), stem + "-" + std::to_string(n)));
+    }
+    return shots;
+  }
+
+  // Writes the project PLANT with these drawings and runs the editor on it
+  // with a key script (the text of a .keys file).  Returns the host's exit
+  // status: 0 when the script ran and every check held (log_ tells why not).
+  int Run(const std::vector<project::DrawingRecord>& drawings, const std::string& script) {
+    WriteProject(drawings);
     std::ofstream(root_.path / "script.keys") << script;
     const kestra_test::HostRun run = kestra_test::RunKestra(
         root_.path, kestra_test::HeadlessScript("script.keys", "snaps",
                                                 {"--config", "kestra.ini", "--project", "C:\\PLANT", "--",
                                                  (root_.path / "prog" / "kestra2").string()}));
     log_ = run.Log();
-    if (run.status != 0) return {};
-    std::vector<Shot> shots;
+    return run.status;
+  }
+
+  // The snapshot NAME of the last run, its PNG kept as artefact STEM.png.
+  Shot Snap(const std::string& name, const std::string& stem) const {
+    const fs::path base = root_.path / "snaps" / name;
     const fs::path artefacts = PLOT_SCREEN_ARTEFACT_DIR;
     std::error_code ignored;
     fs::create_directories(artefacts, ignored);
-    for (size_t n = 1; n <= drawings.size(); ++n) {
-      const fs::path base = root_.path / "snaps" / ("drawing" + std::to_string(n));
-      fs::copy_file(base.string() + ".png", artefacts / (stem + "-" + std::to_string(n) + ".png"),
-                    fs::copy_options::overwrite_existing, ignored);
-      shots.push_back({ReadPng(base.string() + ".png"), ReadTextRows(base.string() + ".txt")});
-    }
-    return shots;
+    fs::copy_file(base.string() + ".png", artefacts / (stem + ".png"), fs::copy_options::overwrite_existing, ignored);
+    return {ReadPng(base.string() + ".png"), ReadTextRows(base.string() + ".txt")};
+  }
+
+  // Puts a device record into FIXTURE.CRV at `number`.
+  static void WriteDevice(int number, const curvedb::DeviceRecord& record) {
+    machine::RecordFile file = machine::OpenRecordFile("C:\\FIXTURE.CRV", curvedb::kCurveRecordLength);
+    std::array<uint8_t, curvedb::kCurveRecordLength> bytes{};
+    curvedb::EncodeDeviceRecord(record, bytes);
+    machine::WriteRecord(file, number, bytes);
+    machine::CloseRecordFile(file);
+  }
+
+  // Drawing n of the project as the last run left it.
+  static project::DrawingRecord SavedDrawing(int n) {
+    machine::RecordFile file = machine::OpenRecordFile("C:\\PLANT.KPJ", project::kProjectRecordLength);
+    std::array<uint8_t, project::kProjectRecordLength> bytes{};
+    machine::ReadRecord(file, n + 4, bytes);
+    machine::CloseRecordFile(file);
+    return project::DecodeDrawingRecord(bytes);
   }
 
   const std::string& log() const { return log_; }
@@ -143,13 +145,7 @@ class ScreenFixture {
   // FIXTURE.CRV: the engine fixture's device of type t at record 3 + t.
   static void WriteDatabase() {
     curvedb::CreateCurveDatabase("C:\\FIXTURE.CRV");
-    machine::RecordFile file = machine::OpenRecordFile("C:\\FIXTURE.CRV", curvedb::kCurveRecordLength);
-    std::array<uint8_t, curvedb::kCurveRecordLength> bytes{};
-    for (int type = 1; type <= 9; ++type) {
-      curvedb::EncodeDeviceRecord(plot_fixture::RecordFor(type), bytes);
-      machine::WriteRecord(file, 3 + type, bytes);
-    }
-    machine::CloseRecordFile(file);
+    for (int type = 1; type <= 9; ++type) WriteDevice(3 + type, plot_fixture::RecordFor(type));
   }
 
   static void WriteProject(const std::vector<project::DrawingRecord>& drawings) {

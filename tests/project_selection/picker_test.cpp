@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "fixture.h"
 #include "machine/byte_codec.h"
@@ -11,6 +12,7 @@
 #include "project/old_project.h"
 #include "project/project_file.h"
 #include "project/project_selection.h"
+#include "tests/support/scoped_syscalls.h"
 
 namespace {
 
@@ -273,6 +275,17 @@ TEST_F(PickerTest, DescriptionsComeFromEitherLayoutOrReportADamagedFile) {
   for (const auto& [name, description] : cases) {
     EXPECT_EQ(ProjectDescription(std::string("D:\\JOBS\\") + name + ".KPJ"), description) << name;
   }
+  // A file that cannot be read (an I/O error) or a directory named like a
+  // project: a description that says so, never a run-time error.
+  std::filesystem::create_directories(Host("JOBS/FOLDER.KPJ"));
+  EXPECT_EQ(ProjectDescription("D:\\JOBS\\FOLDER.KPJ"), "PROJECT FILE CANNOT BE READ");
+  const kestra_test::ScopedSyscalls injected;
+  injected.table().pread = [](int, void*, size_t, off_t) -> ssize_t {
+    errno = EIO;
+    return -1;
+  };
+  EXPECT_EQ(ProjectDescription("D:\\JOBS\\OLD.KPJ"), "PROJECT FILE CANNOT BE READ");
+  EXPECT_EQ(ProjectDescription("D:\\JOBS\\FULL.KPJ"), "PROJECT FILE CANNOT BE READ");
 }
 
 }  // namespace

@@ -48,6 +48,26 @@ TEST_F(SelectionScreens, ANewProjectFromATemplateKeepsItsDataWithOneDefaultDrawi
   EXPECT_EQ(ReadBytes(dir_.path / "prog" / "MODEL.KPJ"), model);
 }
 
+// A project file that cannot be read (no read permission) is listed with a
+// description saying so, in the project list and in the template list, and
+// the user takes another one.
+TEST_F(SelectionScreens, AnUnreadableProjectIsListedAsSuchAndAnotherIsTaken) {
+  namespace fs = std::filesystem;
+  WriteBytes(D("JOBS/ALPHA.KPJ"), screen_support::ProjectBytes("ALPHA", ""));
+  WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
+  fs::permissions(D("JOBS/ALPHA.KPJ"), fs::perms::none);
+  EXPECT_EQ(RunSuiteUnprivileged("unreadable_file.keys"), 0) << log_;
+
+  fs::remove(D("JOBS/PLANT.KPJ"));
+  fs::create_directories(dir_.path / "prog");
+  WriteBytes(dir_.path / "prog" / "MODEL.KPJ", screen_support::ProjectBytes("MODEL DESIGN", "MODEL CLIENT"));
+  WriteBytes(dir_.path / "prog" / "LOCKED.KPJ", screen_support::ProjectBytes("LOCKED", ""));
+  fs::permissions(dir_.path / "prog" / "LOCKED.KPJ", fs::perms::none);
+  EXPECT_EQ(RunSuiteUnprivileged("unreadable_template.keys", {"--drive", "K=" + (dir_.path / "prog").string()}), 0)
+      << log_;
+  EXPECT_EQ(fs::file_size(D("JOBS/PLANT.KPJ")), 5u * kProjectRecordLength);
+}
+
 TEST_F(SelectionScreens, AListOfMoreThan999FilesSaysItIsCut) {
   std::filesystem::create_directories(D("MANY"));
   for (int n = 0; n <= 1000; ++n) {
