@@ -72,10 +72,12 @@ void CloseTextInput(TextInput& file);
 
 // Output channel: a file (created or appended) or a port ("LPT1:BIN",
 // "LPT2", "COM1:9600,E,7,1,CS5000,...") as the port map of the
-// configuration sends it.
+// configuration sends it.  A port that makes no progress for the port
+// time-out (PortMap::timeout_seconds) fails with 24 (Device Timeout) at its
+// open, write or close; a command target is then ended.
 struct Channel {
   int fd = -1;
-  int kind = 0;          // 0 file, 1 device, 2 command pipe, 3 serial line
+  int kind = 0;          // 0 file, 1 device, 2 command pipe, 3 serial line, 4 port's file
   int child_pid = -1;    // command targets
   int cts_timeout_ms = 0;
   std::string name;
@@ -105,6 +107,15 @@ int ParseSerialOptions(std::string_view options, SerialSettings& settings);
 
 // Printer port 1-3: true when its mapped target can take output now.
 bool PrinterPortReady(int port);
+
+// The suite's lock on its open project file: an advisory lock held on a
+// descriptor that every hand-over keeps, so that a second suite finds the
+// file in use.  Taking the lock on another file releases the one held; the
+// same file (also under another name) keeps it.  kNotLocked: the file could
+// not be opened or its file system takes no locks (the suite goes on
+// without one; the earlier lock is released).
+enum class SuiteLock { kHeld, kInUse, kNotLocked };
+SuiteLock LockSuiteFile(std::string_view dos_path);
 
 // Whole-file helpers.
 bool FileExistsOnHost(std::string_view dos_path);

@@ -7,10 +7,16 @@
 // fork/exec for command targets.  A command target is the user's own
 // configuration text, run by /bin/sh; nothing typed on a screen or read from
 // a file ever becomes part of it.
+//
+// No port hangs, as a PC's printer port times out: every port target is
+// written without blocking, and no progress for the port time-out of the
+// port map (the serial CS time-out on a line that watches CTS) ends the write
+// with Device Timeout.  A command that never ends is ended at the time-out.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +39,44 @@ constexpr int kKindFile = 0;
 constexpr int kKindDevice = 1;
 constexpr int kKindCommand = 2;
 constexpr int kKindSerial = 3;
+constexpr int kKindPortFile = 4;  // a host file standing in for a port
+
+// Milliseconds a port may make no progress (the [ports] time-out).
+int PortTimeoutMs() {
+  const int seconds = Memory().ports.timeout_seconds;
+  return 1000 * (seconds > 0 ? seconds : kDefaultPortTimeoutSeconds);
+}
+
+int64_t NowMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void SleepMs(int ms) {
+  timespec pause = {0, static_cast<long>(ms) * 1000000L};
+  nanosleep(&pause, nullptr);
+}
+
+// Opens a port's device or file without blocking.  A FIFO that nobody reads
+// yet (ENXIO) is tried again until the port time-out, then Device Timeout.
+// 0 with `fd` set, else errno's run-time error (ENOENT as `missing_error`).
+int OpenPortPath(const std::string& path, int flags, int missing_error, int& fd) {
+  const int64_t deadline = NowMs() + PortTimeoutMs();
+  for (;;) {
+    int opened = Syscalls().open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (opened >= 0) {
+      fd = opened;
+      return 0;
+    }
+    if (errno == ENXIO && NowMs() < deadline) {
+      SleepMs(20);
+      continue;
+    }
+    if (errno == ENXIO) return kDeviceTimeout;
+    return errno == ENOENT && missing_error != 0 ? missing_error : RunTimeErrorFromErrno(errno);
+  }
+}
 
 std::string UpperText(std::string_view text) {
   std::string result(text);
@@ -67,8 +111,8 @@ PortName ParsePortName(std::string_view name) {
 }
 
 // Starts `command` through /bin/sh with a pipe on its standard input; the
-// write end goes to `fd`.  The shell gets neither the machine memory nor the
-// console connection.
+// write end goes to `fd`.  The shell gets neither the machine memory, the
+// console connection nor the project lock.
 int StartCommand(const std::string& command, int& fd, int& child_pid) {
   int pipe_ends[2];
   if (pipe2(pipe_ends, O_CLOEXEC) != 0) return RunTimeErrorFromErrno(errno);
@@ -77,6 +121,7 @@ int StartCommand(const std::string& command, int& fd, int& child_pid) {
   signal(SIGPIPE, SIG_IGN);
   const int memory_fd = InheritedDescriptor(kMemoryFdVariable);
   const int console_fd = InheritedDescriptor(kConsoleFdVariable);
+  const int lock_fd = Memory().dos.suite_lock_fd;
   pid_t pid = fork();
   if (pid < 0) {
     int error = RunTimeErrorFromErrno(errno);
@@ -85,17 +130,57 @@ int StartCommand(const std::string& command, int& fd, int& child_pid) {
     return error;
   }
   if (pid == 0) {
+    // A group of its own, so that a command that hangs is ended whole.
+    setpgid(0, 0);
     dup2(pipe_ends[0], STDIN_FILENO);
     if (memory_fd > STDERR_FILENO) close(memory_fd);
     if (console_fd > STDERR_FILENO) close(console_fd);
+    if (lock_fd > STDERR_FILENO) close(lock_fd);  // a printer command never holds the project
     signal(SIGPIPE, SIG_DFL);
     execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  setpgid(pid, pid);
   close(pipe_ends[0]);
+  fcntl(pipe_ends[1], F_SETFL, fcntl(pipe_ends[1], F_GETFL) | O_NONBLOCK);
   fd = pipe_ends[1];
   child_pid = pid;
   return 0;
+}
+
+// Ends a command target that made no progress (its whole process group)
+// and reaps it.
+void EndCommand(Channel& channel) {
+  if (channel.child_pid <= 0) return;
+  kill(-channel.child_pid, SIGKILL);
+  kill(channel.child_pid, SIGKILL);
+  while (waitpid(channel.child_pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  channel.child_pid = -1;
+}
+
+// Waits for a command target to end, at most the port time-out; 0 when it
+// ended with status 0, 57 when it failed, 24 when it did not end in time
+// (it is then ended).
+int AwaitCommand(Channel& channel) {
+  const int64_t deadline = NowMs() + PortTimeoutMs();
+  int status = 0;
+  for (;;) {
+    pid_t done = waitpid(channel.child_pid, &status, WNOHANG);
+    if (done == channel.child_pid) break;
+    if (done < 0 && errno != EINTR) {
+      channel.child_pid = -1;
+      return kDeviceIoError;
+    }
+    if (NowMs() >= deadline) {
+      EndCommand(channel);
+      return kDeviceTimeout;
+    }
+    SleepMs(10);
+  }
+  channel.child_pid = -1;
+  // A printer command that fails has not printed.
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : kDeviceIoError;
 }
 
 int OpenTarget(const PortTarget& target, const PortName& port, Channel& channel) {
@@ -112,21 +197,15 @@ int OpenTarget(const PortTarget& target, const PortName& port, Channel& channel)
         return files_internal::OpenSerialLine(where, settings, channel.fd);
       }
       channel.kind = kKindDevice;
-      int fd = Syscalls().open(where.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
-      if (fd < 0) return errno == ENOENT ? kDeviceUnavailable : RunTimeErrorFromErrno(errno);
-      channel.fd = fd;
-      return 0;
+      return OpenPortPath(where, O_WRONLY | O_NOCTTY, kDeviceUnavailable, channel.fd);
     }
     case PortKind::kCommand:
       channel.kind = kKindCommand;
       return StartCommand(where, channel.fd, channel.child_pid);
     case PortKind::kFile: {
       // A file standing in for a port collects every job, as paper would.
-      channel.kind = kKindFile;
-      int fd = Syscalls().open(where.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-      if (fd < 0) return RunTimeErrorFromErrno(errno);
-      channel.fd = fd;
-      return 0;
+      channel.kind = kKindPortFile;
+      return OpenPortPath(where, O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY, 0, channel.fd);
     }
   }
   return kDeviceUnavailable;
@@ -137,10 +216,11 @@ const PortTarget* TargetOf(const PortName& port) {
   return port.number <= 3 ? &Memory().ports.lpt[port.number - 1] : nullptr;
 }
 
-// The time a write may wait for room, by kind (-1 = no limit).
+// The time a write may wait for room, by kind (-1 = no limit: a disk file).
 int WriteTimeout(const Channel& channel) {
+  if (channel.kind == kKindFile) return -1;
   if (channel.kind == kKindSerial && channel.cts_timeout_ms > 0) return channel.cts_timeout_ms;
-  return -1;
+  return PortTimeoutMs();
 }
 
 // True when the first word of a command names a program that can run.
@@ -194,8 +274,10 @@ Channel OpenChannel(std::string_view name, ChannelMode mode) {
 
 int TryWriteChannel(Channel& channel, std::span<const uint8_t> bytes) {
   if (channel.fd < 0) return kBadFileNameOrNumber;
-  const int stalled = channel.kind == kKindFile ? kDiskFull : kDeviceIoError;
-  return files_internal::WriteAll(channel.fd, bytes.data(), bytes.size(), stalled, WriteTimeout(channel));
+  const int stalled = channel.kind == kKindFile || channel.kind == kKindPortFile ? kDiskFull : kDeviceIoError;
+  const int error = files_internal::WriteAll(channel.fd, bytes.data(), bytes.size(), stalled, WriteTimeout(channel));
+  if (error == kDeviceTimeout) EndCommand(channel);
+  return error;
 }
 
 void WriteChannel(Channel& channel, std::span<const uint8_t> bytes) {
@@ -212,12 +294,8 @@ int TryCloseChannel(Channel& channel) {
     error = RunTimeErrorFromErrno(errno);
   channel.fd = -1;
   if (channel.child_pid > 0) {
-    int status = 0;
-    while (waitpid(channel.child_pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    // A printer command that fails has not printed.
-    if (error == 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) error = kDeviceIoError;
-    channel.child_pid = -1;
+    const int command_error = AwaitCommand(channel);
+    if (error == 0) error = command_error;
   }
   return error;
 }

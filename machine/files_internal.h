@@ -39,7 +39,8 @@ namespace machine::files_internal {
 // Opens a serial device for writing at the given settings: raw mode, RTS/CTS
 // flow control when the CTS time-out is not 0, non-blocking so that writes
 // can wait with a time-out.  A target that is not a terminal (a file, a
-// null device) is opened for plain writing.  0 or the run-time error number.
+// null device) is opened for plain, still non-blocking, writing.  0 or the
+// run-time error number.
 int OpenSerialLine(const std::string& device, const SerialSettings& settings, int& fd);
 
 }  // namespace machine::files_internal

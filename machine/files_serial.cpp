@@ -97,9 +97,8 @@ int OpenSerialLine(const std::string& device, const SerialSettings& settings, in
   if (opened < 0) return RunTimeErrorFromErrno(errno);
   termios line;
   if (tcgetattr(opened, &line) != 0) {
-    // Not a terminal: plain blocking output.
-    int flags = fcntl(opened, F_GETFL);
-    if (flags >= 0) fcntl(opened, F_SETFL, flags & ~O_NONBLOCK);
+    // Not a terminal (a file, a FIFO, a null device): plain output, still
+    // without blocking, so that the port time-out holds.
     fd = opened;
     return 0;
   }

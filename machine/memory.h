@@ -73,6 +73,9 @@ struct DosState {
   char current_directory[kDriveCount][kDosDirectoryBytes];
   // Host directory of each drive letter, zero-terminated; "" = not mapped.
   char drive_root[kDriveCount][kHostPathBytes];
+  // Descriptor that holds the suite's lock on its open project file; it
+  // survives hand-overs as DOS keeps open handles.  0 = none.
+  int32_t suite_lock_fd;
 };
 
 constexpr int kPortTargetBytes = 512;
@@ -86,7 +89,11 @@ struct PortTarget {
 struct PortMap {
   PortTarget lpt[3];  // LPT1-LPT3
   PortTarget com[4];  // COM1-COM4
+  // Seconds a port may make no progress before its write ends with Device
+  // Timeout (the [ports] timeout); 0 = the default of 30.
+  uint16_t timeout_seconds;
 };
+constexpr int kDefaultPortTimeoutSeconds = 30;
 
 // What the start command tells the programs about their host.
 struct HostInfo {

@@ -83,6 +83,9 @@ PickResult ListReference(const std::string& reference) {
 [[noreturn]] void HandOverToMasterMenu(bool returning) {
   menu::ChainBlock& chain = menu::Chain();
   chain.ChangeProjectFlag = 1;
+  // The lock goes with the file as it now stands (a new or converted file
+  // is a new file).
+  machine::LockSuiteFile(chain.ProjectPath.str() + std::string(kProjectExtension));
   ResetTextColours();
   if (returning) common::PrintCentred(4, 9, "** RETURNING TO MASTER MENU **");
   PrintAt(4, 11, 24, Waiting("LOADING *"));
@@ -90,23 +93,34 @@ PickResult ListReference(const std::string& reference) {
   machine::HandOverTo(target);
 }
 
-// The layout check of the open path failed: the project cannot be opened.
-void ReportUnusableProject(ConversionResult result, const std::string& project_path) {
+// The project cannot be opened: why, the file, and a key to go on.
+void ReportUnopenedProject(const char* what, const std::string& project_path) {
   ClearPromptRows();
-  const char* what = result == ConversionResult::kMissing       ? "COULD NOT FIND FILE"
-                     : result == ConversionResult::kWrongLength ? "PROJECT FILE OF A WRONG LENGTH:"
-                     : result == ConversionResult::kUnreadable  ? "PROJECT FILE CANNOT BE READ:"
-                                                                : "NOT A VALID OLD PROJECT FILE:";
   PrintAt(2, 5, 4, what);
   PrintAt(3, 6, 4, project_path + std::string(kProjectExtension));
   PrintAt(1, 7, 4, "PRESS ANY KEY TO CONTINUE:");
   ReadKeyUpper();
 }
 
+// The layout check of the open path failed: the project cannot be opened.
+void ReportUnusableProject(ConversionResult result, const std::string& project_path) {
+  ReportUnopenedProject(result == ConversionResult::kMissing       ? "COULD NOT FIND FILE"
+                        : result == ConversionResult::kWrongLength ? "PROJECT FILE OF A WRONG LENGTH:"
+                        : result == ConversionResult::kUnreadable  ? "PROJECT FILE CANNOT BE READ:"
+                                                                   : "NOT A VALID OLD PROJECT FILE:",
+                        project_path);
+}
+
 // Open path, steps 1-3: false when the project cannot be opened (reported).
+// Another suite's open project is refused before anything touches it.
 bool PrepareProject(const std::string& project_path) {
   ClearPromptRows();
   PrintAt(4, 5, 24, Waiting("LOADING *"));
+  if (machine::LockSuiteFile(project_path + std::string(kProjectExtension)) == machine::SuiteLock::kInUse) {
+    common::Beep();
+    ReportUnopenedProject("PROJECT FILE IS IN USE BY ANOTHER KESTRA", project_path);
+    return false;
+  }
   const ConversionResult result = ConvertOldProject(project_path);
   if (result != ConversionResult::kUnchanged && result != ConversionResult::kConverted) {
     common::Beep();

@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libpng-dev libinih-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   unifont console-setup-linux
-  xvfb xauth imagemagick python3 python3-pil socat
+  xvfb xauth libxtst6 imagemagick python3 python3-pil socat
   ghostscript hp2xx python3-ezdxf
   clang libclang-rt-14-dev
 )

@@ -158,8 +158,14 @@ std::string AcceptKey(ParseState& state, std::string_view section, std::string_v
     return error ? *error : "";
   }
   if (sect == "ports") {
+    if (name == "timeout") {
+      int seconds = 0;
+      if (!ParseInt(text, seconds) || seconds < 1 || seconds > 3600) return "timeout must be 1-3600 seconds";
+      config.port_timeout_seconds = seconds;
+      return "";
+    }
     PortSetting* port = PortByName(name, config);
-    if (port == nullptr) return fmt::format("unknown key \"{}\" in [ports] (use LPT1-LPT3, COM1-COM4)", key);
+    if (port == nullptr) return fmt::format("unknown key \"{}\" in [ports] (use LPT1-LPT3, COM1-COM4, timeout)", key);
     auto target = ParsePortTarget(text);
     if (!target) return fmt::format("port {}: \"{}\" is not device:PATH, command:CMD or file:PATH", key, text);
     *port = *target;

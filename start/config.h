@@ -42,6 +42,7 @@ struct Configuration {
   std::array<std::string, 26> drives;
   std::array<PortSetting, 3> lpt;
   std::array<PortSetting, 4> com;
+  int port_timeout_seconds = 30;  // no progress for this long: Device Timeout
   std::array<std::string, 5> firm_lines;  // line1 is the launch marker
   InstallOptions install;
   DisplayMode display = DisplayMode::kSdl;

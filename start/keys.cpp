@@ -30,6 +30,9 @@ constexpr NamedKey kNamedKeys[] = {
     {"Right", {0, 77, 0}},  {"Home", {0, 71, 0}},    {"End", {0, 79, 0}},
     {"PgUp", {0, 73, 0}},   {"PgDn", {0, 81, 0}},    {"Ins", {0, 82, 0}},
     {"Del", {0, 83, 0}},    {"C-Space", {32, 57, kCtrl}},
+    // The Ctrl cursor keys have scan codes of their own.
+    {"C-PgUp", {0, 132, kCtrl}}, {"C-PgDn", {0, 118, kCtrl}}, {"C-Home", {0, 119, kCtrl}},
+    {"C-End", {0, 117, kCtrl}},  {"C-Left", {0, 115, kCtrl}}, {"C-Right", {0, 116, kCtrl}},
 };
 
 // Scan codes of the letters A-Z.

@@ -16,7 +16,7 @@ namespace start {
 
 // The key a name stands for: Enter Esc Tab S-Tab Bksp Space Up Down Left
 // Right Home End PgUp PgDn Ins Del F1-F10 S-F1.. C-F1.. A-F1.. C-A..C-Z
-// A-A..A-Z C-Space.  Names are matched exactly (case matters only in that
+// A-A..A-Z C-Space C-PgUp C-PgDn C-Home C-End C-Left C-Right.  Names are matched exactly (case matters only in that
 // the letter of C-x and A-x may be either case).  nullopt for other names.
 std::optional<machine::KeyPress> KeyForName(std::string_view name);
 

@@ -94,6 +94,7 @@ std::string FillMachineMemory(const Configuration& config, const HostSettings& h
   for (int n = 0; n < 4; ++n)
     if (auto error = FillPort(memory.ports.com[n], config.com[n], fmt::format("COM{}", n + 1)); !error.empty())
       return error;
+  memory.ports.timeout_seconds = static_cast<uint16_t>(config.port_timeout_seconds);
   memory.host.host_attached = 1;
   memory.host.mouse_present = 1;
   memory.host.headless = host.headless ? 1 : 0;

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -412,6 +416,78 @@ TEST_F(Files, PrinterPortsGoWhereThePortMapSends) {
   channel = machine::OpenChannel("LPT12.TXT");
   machine::CloseChannel(channel);
   EXPECT_TRUE(std::filesystem::exists(root.path / "LPT12.TXT"));
+}
+
+// No port hangs: a target that takes nothing ends the write (or the open, or
+// the close) with Device Timeout after the port time-out, and a command
+// target is ended with it.
+TEST_F(Files, APortThatMakesNoProgressTimesOut) {
+  machine::PortMap& ports = machine::Memory().ports;
+  ports.timeout_seconds = 1;
+  const std::string big(1 << 20, 'P');
+  const std::string fifo = (root.path / "printer.fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    machine::PortKind kind;
+    std::string target;
+    bool reader;         // the FIFO is held open by a reader that never reads
+    size_t bytes;        // written after the open
+    int open_error, write_error, close_error;
+  };
+  const Case cases[] = {
+      {"command that never reads", machine::PortKind::kCommand, "sleep 1000", false, big.size(), 0, 24, 0},
+      {"command that never ends", machine::PortKind::kCommand, "sleep 1000", false, 10, 0, 0, 24},
+      {"device that never reads", machine::PortKind::kDevice, fifo, true, big.size(), 0, 24, 0},
+      {"file nobody opens", machine::PortKind::kFile, fifo, false, 0, 24, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapPort(ports.lpt[0], c.kind, c.target);
+    const int reader = c.reader ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    const auto start = std::chrono::steady_clock::now();
+    machine::Channel channel;
+    ASSERT_EQ(machine::TryOpenChannel("LPT1:BIN", machine::ChannelMode::kCreate, channel), c.open_error);
+    if (c.open_error == 0) {
+      const int command = channel.child_pid;
+      EXPECT_EQ(machine::TryWriteChannel(channel, Bytes(std::string_view(big).substr(0, c.bytes))), c.write_error);
+      EXPECT_EQ(machine::TryCloseChannel(channel), c.close_error);
+      if (command > 0) {
+        EXPECT_NE(kill(command, 0), 0) << "the command still runs";
+      }
+    }
+    // One time-out, not a hang (the limit is generous for a loaded machine).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    if (reader >= 0) close(reader);
+  }
+}
+
+// The suite's project lock: held on one file at a time, kept for the same
+// file under another name, refused while another holder has it.
+TEST_F(Files, TheSuiteLockIsHeldOnOneProjectFileAtATime) {
+  MakeFile("PLANT.KPJ");
+  MakeFile("OTHER.KPJ");
+  const auto locked_elsewhere = [this](const char* name) {
+    const int fd = open((root.path / name).c_str(), O_RDONLY | O_CLOEXEC);
+    const bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);
+    return locked;
+  };
+  EXPECT_EQ(machine::LockSuiteFile("C:\\PLANT.KPJ"), machine::SuiteLock::kHeld);
+  EXPECT_TRUE(locked_elsewhere("PLANT.KPJ"));
+  EXPECT_EQ(machine::LockSuiteFile("c:\\plant.kpj"), machine::SuiteLock::kHeld);
+  EXPECT_EQ(machine::LockSuiteFile("C:\\OTHER.KPJ"), machine::SuiteLock::kHeld);
+  EXPECT_FALSE(locked_elsewhere("PLANT.KPJ"));
+  EXPECT_TRUE(locked_elsewhere("OTHER.KPJ"));
+  // Another holder: refused, and the lock held stays.
+  const int other = open((root.path / "PLANT.KPJ").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(machine::LockSuiteFile("C:\\PLANT.KPJ"), machine::SuiteLock::kInUse);
+  EXPECT_TRUE(locked_elsewhere("OTHER.KPJ"));
+  close(other);
+  // A file that cannot be opened: no lock, the earlier one released.
+  EXPECT_EQ(machine::LockSuiteFile("C:\\NONE.KPJ"), machine::SuiteLock::kNotLocked);
+  EXPECT_FALSE(locked_elsewhere("OTHER.KPJ"));
 }
 
 }  // namespace

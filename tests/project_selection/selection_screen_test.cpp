@@ -3,6 +3,10 @@
 // they leave.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -129,6 +133,19 @@ TEST_F(SelectionScreens, BadInputIsRefusedOrReportedAndChangesNoFile) {
   EXPECT_EQ(general.FormatMarker, kFormatMarkerConverted);
   EXPECT_EQ(machine::FixedTextTrimmed(general.ProjectName), "OLD MILL");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(D("JOBS")), std::filesystem::directory_iterator()), 3);
+}
+
+TEST_F(SelectionScreens, AProjectOpenInAnotherSuiteIsRefusedAndLeftAlone) {
+  // An old project, which opening would convert: another suite holds it.
+  const std::vector<uint8_t> plant = screen_support::OldProjectBytes();
+  WriteBytes(D("JOBS/PLANT.KPJ"), plant);
+  WriteBytes(D("JOBS/OTHER.KPJ"), screen_support::ProjectBytes("OTHER", ""));
+  const int other_suite = open(D("JOBS/PLANT.KPJ").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(other_suite, LOCK_EX | LOCK_NB), 0);
+  const int status = RunSuite("project_in_use.keys");
+  close(other_suite);
+  ASSERT_EQ(status, 0) << log_;
+  EXPECT_EQ(ReadBytes(D("JOBS/PLANT.KPJ")), plant);
 }
 
 }  // namespace

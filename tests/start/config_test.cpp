@@ -25,6 +25,7 @@ TEST(Configuration, DefaultsMapCAndTheProgramDrive) {
   EXPECT_TRUE(config.drives[1].empty());
   EXPECT_EQ(config.com[1].kind, start::PortTargetKind::kDevice);
   EXPECT_EQ(config.com[1].target, "/dev/ttyS1");
+  EXPECT_EQ(config.port_timeout_seconds, 30);
   EXPECT_FALSE(config.firm_lines[0].empty());
   EXPECT_EQ(config.install.foreground[0], 15);
   EXPECT_EQ(config.display, start::DisplayMode::kSdl);
@@ -36,7 +37,7 @@ TEST(Configuration, FileSetsEverySection) {
   const std::string path = dir.Write("kestra.ini",
                                      "; comment\n[drives]\nD = jobs\nc=" + (dir / "jobs") +
                                          "\n[ports]\nLPT2 = file:/tmp/out.prn\nCOM1 = device:/dev/ttyUSB0\n"
-                                         "lpt1 =\n[firm]\nline1 = ACME POWER\nline2 = M\xC3\x9CLLER & S\xC3\x96HNE\nline5 = 555-0100\n"
+                                         "lpt1 =\ntimeout = 5\n[firm]\nline1 = ACME POWER\nline2 = M\xC3\x9CLLER & S\xC3\x96HNE\nline5 = 555-0100\n"
                                          "[install]\nmonitor = 2\nprogram_drive = P\nprogram_directory = \\KES\\\n"
                                          "foreground = 11,1,2,3,4,5,6,7,8,9\n[display]\nmode = headless\n");
   Configuration config = Defaults(dir);
@@ -49,6 +50,7 @@ TEST(Configuration, FileSetsEverySection) {
   EXPECT_EQ(config.lpt[1].target, "/tmp/out.prn");
   EXPECT_EQ(config.lpt[0].kind, start::PortTargetKind::kNone);
   EXPECT_EQ(config.com[0].target, "/dev/ttyUSB0");
+  EXPECT_EQ(config.port_timeout_seconds, 5);
   EXPECT_EQ(config.firm_lines[0], "ACME POWER");
   EXPECT_EQ(config.firm_lines[4], "555-0100");
   // Firm lines are typed in UTF-8 and kept in CP437, one byte a character.
@@ -82,6 +84,8 @@ TEST(Configuration, RefusalsNameFileAndLine) {
       {"\n[colours]\nx = 1\n", 3, "unknown section"},
       {"[ports]\nLPT4 = file:x\n", 2, "unknown key"},
       {"[ports]\nLPT1 = /dev/lp0\n", 2, "device:PATH"},
+      {"[ports]\ntimeout = 0\n", 2, "1-3600"},
+      {"[ports]\ntimeout = 30s\n", 2, "1-3600"},
       {"[install]\nmonitor = 6\n", 2, "1-5"},
       {"[install]\nforeground = 15,1,2\n", 2, "ten colour"},
       {"[install]\nforeground = 7,1,2,3,4,5,6,7,8,9\n", 2, "3, 11 or 15"},

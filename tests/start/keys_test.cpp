@@ -22,6 +22,8 @@ TEST(KeyNames, EveryNameGivesItsBiosCodes) {
       {"C-F1", 0, 94, kCtrl}, {"C-F10", 0, 103, kCtrl}, {"A-F1", 0, 104, kAlt}, {"A-F3", 0, 106, kAlt},
       {"A-F10", 0, 113, kAlt}, {"C-A", 1, 30, kCtrl}, {"C-Q", 17, 16, kCtrl}, {"C-Z", 26, 44, kCtrl},
       {"A-A", 0, 30, kAlt}, {"A-X", 0, 45, kAlt},    {"a-x", -1, 0, 0},     {"C-Space", 32, 57, kCtrl},
+      {"C-PgUp", 0, 132, kCtrl}, {"C-PgDn", 0, 118, kCtrl}, {"C-Home", 0, 119, kCtrl}, {"C-End", 0, 117, kCtrl},
+      {"C-Left", 0, 115, kCtrl}, {"C-Right", 0, 116, kCtrl}, {"C-Up", -1, 0, 0},     {"c-pgup", -1, 0, 0},
       {"F0", -1, 0, 0},     {"F11", -1, 0, 0},       {"F01", -1, 0, 0},     {"S-A", -1, 0, 0},
       {"C-1", -1, 0, 0},    {"enter", -1, 0, 0},     {"", -1, 0, 0},
   };

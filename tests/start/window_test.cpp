@@ -93,4 +93,25 @@ TEST(SdlWindow, MouseMotionDoesNotAnswerAWaitForKeys) {
   EXPECT_EQ(run.out.find("M0,320,96"), std::string::npos) << "the pointer did not move: " << run.out;
 }
 
+// Keys pressed on the X display reach the program as the PC's keyboard
+// gives them: the Ctrl cursor keys have scan codes of their own.
+TEST(SdlWindow, CtrlCursorKeysArriveWithTheirOwnScanCodes) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not tested";
+  TestDirectory dir;
+  auto run = ActOnWindow(dir,
+                         "key:C-Prior key:C-Next key:C-Home key:C-End key:C-Left key:C-Right key:Prior key:C-Left "
+                         "key:Escape",
+                         "keys");
+  if (run.status == 77) GTEST_SKIP() << "no XTEST on the X server: " << run.err;
+  ASSERT_EQ(run.status, 7) << run.out << run.err;
+  const char* const expected[] = {" K0/132/4", " K0/118/4", " K0/119/4", " K0/117/4", " K0/115/4",
+                                  " K0/116/4", " K0/73/0",  " K0/115/4", " K27/1/0"};
+  size_t at = 0;
+  for (const char* key : expected) {
+    const size_t found = run.out.find(key, at);
+    ASSERT_NE(found, std::string::npos) << key << " in order in:\n" << run.out;
+    at = found + 1;
+  }
+}
+
 }  // namespace

@@ -3,7 +3,8 @@
 //   xwindow ACTION... -- COMMAND ARGS...
 // starts COMMAND, waits for its window (titled KESTRA) and carries out each ACTION in turn,
 // then waits for COMMAND and ends with its exit status.  Actions:
-//   key:KEYSYM     presses and releases a key in the window ("Escape")
+//   key:KEYSYM     presses and releases a key in the window ("Escape");
+//                  "key:C-KEYSYM" with Control held ("key:C-Prior")
 //   move:DX,DY     moves the pointer inside the window by DX, DY pixels
 //   close          presses the window's close button (WM_DELETE_WINDOW)
 //   box:KEYSYM     waits for a second window (a question the first one asks)
@@ -13,6 +14,7 @@
 // window did not appear.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -80,9 +82,13 @@ void PressKey(Display* display, const XTest& xtest, Window window, const std::st
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
   XSync(display, False);
   Pause(100);
-  const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
+  const bool control = name.starts_with("C-");
+  const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name.substr(control ? 2 : 0).c_str()));
+  const KeyCode control_code = XKeysymToKeycode(display, XK_Control_L);
+  if (control) xtest.key(display, control_code, True, CurrentTime);
   xtest.key(display, code, True, CurrentTime);
   xtest.key(display, code, False, CurrentTime);
+  if (control) xtest.key(display, control_code, False, CurrentTime);
   XSync(display, False);
   Pause(50);
 }
