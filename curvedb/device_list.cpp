@@ -21,6 +21,9 @@ constexpr const char* kReadingData = "* ONE MOMENT PLEASE, READING DATA *";
 
 void ShowReading() { common::PrintCentred(4, kMessageRow, kReadingData); }
 
+// Blanks all 80 columns of a screen row.
+void ClearWholeRow(int row) { common::PrintAtColour(0, row, 1, std::string(machine::kTextColumns, ' ')); }
+
 void ScrollUpOne() {
   ManagerState& m = Manager();
   ShowReading();
@@ -276,8 +279,6 @@ std::optional<std::string> BrowseCurveList() {
     }
   }
 }
-
-void ClearWholeRow(int row) { common::PrintAtColour(0, row, 1, std::string(machine::kTextColumns, ' ')); }
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The SDL window under Xvfb shows exactly the pixels the renderer makes of
-// the same video memory, in graphics and in text mode.  Skipped when
+// the same video memory, in graphics and in text mode; its close button asks
+// first; mouse motion does not answer a wait for keys.  Skipped when
 // xvfb-run is not installed.
 #include <gtest/gtest.h>
 
