@@ -20,7 +20,6 @@
 #include "machine/byte_codec.h"
 #include "machine/errors.h"
 #include "machine/text.h"
-#include "machine/text.h"
 
 namespace curvedb {
 namespace {
@@ -413,11 +412,15 @@ void WriteDevice(const CurveDatabase& database, int record_number, const DeviceR
   RaiseIfFailed(TryWriteDevice(database, record_number, record));
 }
 
+// The defaults keep the record's own reserved bytes 16-17, as a reset does.
 bool HoldsDevice(const DeviceRecord& record) {
-  std::string model(record.Model, sizeof record.Model);
-  std::replace(model.begin(), model.end(), '\0', ' ');
-  const std::string_view trimmed = machine::Trimmed(model);
-  return !trimmed.empty() && trimmed != "NOT DEFINED";
+  DeviceRecord defaults = record;
+  InitDeviceRecord(defaults);
+  std::array<uint8_t, kCurveRecordLength> bytes{}, reset{};
+  EncodeDeviceRecord(record, bytes);
+  EncodeDeviceRecord(defaults, reset);
+  if (bytes == reset) return false;
+  return std::any_of(bytes.begin(), bytes.end(), [](uint8_t byte) { return byte != 0; });
 }
 
 // `position` is kept within 1 and count + 1 (count + 1 appends).  The new

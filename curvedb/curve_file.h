@@ -174,8 +174,8 @@ int TryDeleteDevice(CurveDatabase& database, int position, int& record);
 // 0 when nothing was added, DeleteDevice 0 when the position lists no device.
 int AddDevice(CurveDatabase& database, int position);
 int DeleteDevice(CurveDatabase& database, int position);
-// True when a record holds a device: a model that is neither blank nor the
-// new-record default.
+// True when a record holds a device: anything but the new-record defaults
+// (what a delete leaves) or zeros (a record never written).
 bool HoldsDevice(const DeviceRecord& record);
 
 }  // namespace curvedb
