@@ -455,13 +455,9 @@ void RunEditor() {
     }
     const int code = chain.ScreenAction;
     if (code == common::kExitEsc) EscapeExit();
+    // Pop-ups over the graphics screen put back what they covered (the
+    // toolkit saves the screen under them), so nothing is redrawn after one.
     if (Dispatch(code, t.CurrentField) == After::kRebuild) rebuild = true;
-    if (t.PopupOverwrote == 1 && !rebuild) {
-      t.PopupOverwrote = 0;
-      DrawFunctionKeyBar();
-      ShowFormValues();
-      DrawGraph();
-    }
     common::WrapFieldNumber();
   }
 }
