@@ -205,6 +205,28 @@ TEST_F(PickerTest, LongListsArePagedSixtyFiveEntriesAtATime) {
   EXPECT_EQ(picked.index, 65);
 }
 
+// A typed number grows while it names an entry, else its last digit starts
+// a new one; Backspace takes a digit back, and with none left moves nothing.
+TEST_F(PickerTest, TypedListNumbersRestartAndTakeDigitsBack) {
+  for (int i = 1; i <= 12; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "JOBS/P%03d.KPJ", i);
+    WriteProject(name, "", "", "");
+  }
+  QueueCharacter('1');
+  QueueCharacter('5');  // no entry 15: entry 5
+  QueueEnter();
+  EXPECT_EQ(PickFileFromList("D:\\JOBS\\*.KPJ", PickerOptions{}).name, "P005");
+
+  QueueExtended(kScanRight);
+  QueueCharacter('1');
+  QueueCharacter('2');
+  QueueCharacter('\b');  // back to entry 1
+  QueueCharacter('\b');  // no digit left: stays
+  QueueEnter();
+  EXPECT_EQ(PickFileFromList("D:\\JOBS\\*.KPJ", PickerOptions{}).name, "P001");
+}
+
 TEST_F(PickerTest, EmptyListsAndTheUtilitysKeys) {
   QueueCharacter('x');
   PickResult picked = PickFileFromList("D:\\JOBS\\*.KPJ", PickerOptions{});
