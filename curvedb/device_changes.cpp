@@ -35,7 +35,7 @@ bool EditCopyFields(int& first, int& last, int& destination) {
   for (;;) {
     const int field = std::clamp<int>(t.CurrentField, 1, 3);
     *values[field - 1] = common::EditIntegerField(field, *values[field - 1]);
-    if (chain.ScreenAction == common::kExitF1 + 2) return true;
+    if (chain.ScreenAction == common::kExitF3) return true;
     if (chain.ScreenAction != common::kExitMove) return false;
     common::WrapFieldNumber();
   }

@@ -54,7 +54,7 @@ bool EditSearchCriteria(common::OptionsRecord& options) {
       default: options.SearchHighCapacity = common::EditSingleField(6, options.SearchHighCapacity); break;
     }
     const int action = chain.ScreenAction;
-    if ((field == 4 || field == 6) && (action == common::kExitMove || action == common::kExitF1 + 2)) {
+    if ((field == 4 || field == 6) && (action == common::kExitMove || action == common::kExitF3)) {
       const bool voltage = field == 4;
       const float low = voltage ? options.SearchLowVoltage : options.SearchLowCapacity;
       const float high = voltage ? options.SearchHighVoltage : options.SearchHighCapacity;
@@ -65,7 +65,7 @@ bool EditSearchCriteria(common::OptionsRecord& options) {
         continue;
       }
     }
-    if (action == common::kExitF1 + 2) {
+    if (action == common::kExitF3) {
       // F3 accepts only when both ranges hold, whichever field it came from.
       if (options.SearchHighVoltage < options.SearchLowVoltage) { t.CurrentField = 4; continue; }
       if (options.SearchHighCapacity < options.SearchLowCapacity) { t.CurrentField = 6; continue; }

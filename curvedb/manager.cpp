@@ -122,7 +122,7 @@ void ConfigureGraph() {
     if (field <= 3) *integers[field - 1] = static_cast<int16_t>(common::EditIntegerField(field, *integers[field - 1]));
     else *reals[field - 4] = common::EditSingleField(field, *reals[field - 4]);
     const int action = chain.ScreenAction;
-    if (action == common::kExitF1 + 2) {
+    if (action == common::kExitF3) {
       const int scale = options.AmpereScaleFactor;
       if (scale != 1 && scale != 10 && scale != 100) {
         ShowMessageAndWait(2, "AMPERE SCALE FACTOR MUST BE 1, 10, OR 100.  PRESS ANY KEY: ");
@@ -223,7 +223,7 @@ void AdjustDeviceOnGraph(DeviceRecord& record) {
   // field is edited on the text screen and the graph drawn again.
   plot::LeaveGraphicsMode();
   common::ResetScreenColours();
-  const bool rated = record.DeviceType >= 1 && record.DeviceType <= 4;
+  const bool rated = record.DeviceType >= kFuse && record.DeviceType <= kElectronicBreaker;
   common::PrintAtColour(3, 10, 10, rated ? "DEVICE RATING (AMPERES): " : "DEVICE VOLTAGE (VOLTS): ");
   common::PrintAtColour(1, 12, 10, "ENTER A NEW VALUE, Esc TO KEEP THE OLD ONE");
   std::string text;

@@ -26,8 +26,10 @@ constexpr int kEntryRow = 6;
 constexpr int kEntryColumn = 4;
 constexpr int kKeyF9 = 323;
 
-constexpr std::string_view kRefusedInFileName = " <>,;[]%|()/.:*?'#!@$^&+={}`~\\";
-constexpr std::string_view kRefusedInDirectory = " <>,;=[]%|()/'#!@$^&+{}`~?";
+// A quotation mark is in neither list of the original entries but no DOS
+// name can hold it, so both refuse it too.
+constexpr std::string_view kRefusedInFileName = " <>,;[]%|()/.:*?'#!@$^&+={}`~\\\"";
+constexpr std::string_view kRefusedInDirectory = " <>,;=[]%|()/'#!@$^&+{}`~?\"";
 
 const std::string_view kPathHelp[] = {
     "TYPE THE NAME OF A PROJECT, WITH ITS DRIVE AND DIRECTORY WHEN IT IS NOT IN",
@@ -194,6 +196,20 @@ bool RefusedCharacter(CharacterRule rule, char c) {
   return kRefusedInDirectory.find(c) != std::string_view::npos;
 }
 
+bool RefusedInEntry(CharacterRule rule, std::string_view text, char c) {
+  if (RefusedCharacter(rule, c)) return true;
+  if (rule == CharacterRule::kFileName) return false;
+  // A colon only ends a drive letter at the start.
+  if (c == ':') return text.size() != 1 || UpperCase(text[0]) < 'A' || UpperCase(text[0]) > 'Z';
+  if (c != '.') return false;
+  // One point per name; "." and ".." (the directory itself and its parent)
+  // are names of points only.
+  const size_t separator = text.find_last_of("\\:");
+  const std::string_view name = separator == std::string_view::npos ? text : text.substr(separator + 1);
+  if (name.find('.') == std::string_view::npos) return false;
+  return name.find_first_not_of('.') != std::string_view::npos || name.size() >= 2;
+}
+
 LineEntry ReadLineEntry(int row, int column, int max_length, CharacterRule rule,
                         std::initializer_list<int> extra_keys) {
   LineEntry entry;
@@ -213,7 +229,7 @@ LineEntry ReadLineEntry(int row, int column, int max_length, CharacterRule rule,
     }
     if (key < 32 || key > 255) continue;
     const char c = static_cast<char>(key);
-    if (RefusedCharacter(rule, c) || static_cast<int>(text.size()) >= max_length) {
+    if (RefusedInEntry(rule, text, c) || static_cast<int>(text.size()) >= max_length) {
       Beep();
       continue;
     }

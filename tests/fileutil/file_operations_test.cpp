@@ -220,14 +220,15 @@ TEST_F(FileOperations, RefusedDeletesAndRenamesAreReportedAsSuch) {
   }
   WriteHostFile("LOCKED/KEEP.KPJ", Pattern(5 * kProjectRecordLength, 6));
   std::system(("mount -o remount,ro '" + locked + "'").c_str());
-  QueueCharacter('Y');
+  // The file is read-only: refused before the question.
   const std::string deleted = UntilWait([] { fileutil::DeleteProjectFile("D:\\LOCKED\\", "KEEP"); });
   QueueText("NEWNAME");
   QueueEnter();
   const std::string renamed = UntilWait([] { fileutil::RenameProjectFile("D:\\LOCKED\\", "KEEP"); });
   const std::vector<std::string> left = HostNames("LOCKED");
   std::system(("umount '" + locked + "'").c_str());
-  Has(deleted, "COULD NOT DELETE THE FILE - DELETE OPERATION ABORTED");
+  // A file on a read-only drive is a read-only file.
+  Has(deleted, "THE FILE IS READ-ONLY - DELETE OPERATION ABORTED");
   Has(renamed, "COULD NOT RENAME THE FILE - RENAME OPERATION ABORTED");
   EXPECT_EQ(deleted.find("COMPLETED"), std::string::npos);
   EXPECT_EQ(left, (std::vector<std::string>{"KEEP.KPJ"}));
