@@ -115,18 +115,18 @@ std::string_view DeviceTypeName(int type) {
   static constexpr std::string_view kNames[] = {
       "FUSE",          "NON ADJUST. CB", "ADJUSTABLE CB",  "ELECTRONIC CB", "OVERLOAD RELAY",
       "XFORMER DAMAGE", "CABLE DAMAGE",  "MOTOR STARTING", "SPECIAL DEVICE"};
-  if (type < 1 || type > 9) return "";
+  if (type < kFuse || type > kSpecialDevice) return "";
   return kNames[type - 1];
 }
 
 // A type code outside 1-9 has no rating column value (0, shown as "N/A").
 double ListRating(const DeviceRecord& record) {
   switch (record.DeviceType) {
-    case 1: case 2: case 3: case 4: return record.Rating;
-    case 5: return record.Options[0];
-    case 6: return record.Settings[0];
-    case 7: return record.Settings[1];
-    case 8: return record.Settings[0];
+    case kFuse: case kFixedBreaker: case kAdjustableBreaker: case kElectronicBreaker: return record.Rating;
+    case kOverloadRelay: return record.Options[0];
+    case kTransformerDamage: return record.Settings[0];
+    case kCableDamage: return record.Settings[1];
+    case kMotorStarting: return record.Settings[0];
     default: return 0;
   }
 }

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "../editor/fixture.h"
-#include "../plot/plot_fixtures.h"
+#include "tests/editor/fixture.h"
+#include "tests/plot/plot_fixtures.h"
 #include "tests/support/host_run.h"
 #include "tests/support/program_drive.h"
 #include "tests/support/png_snapshot.h"
