@@ -217,7 +217,7 @@ void ShowTable(EditState& s, const EditLayout& layout) {
     if (first > t.FieldCount) break;
     char number[16];
     std::snprintf(number, sizeof number, "%2d", (s.scroll + row + 1) % 100);
-    common::PrintAtColour(0, t.FieldRowCode[first] / 10, 4, number);
+    common::PrintAtColour(common::kNormalColour, t.FieldRowCode[first] / 10, 4, number);
     for (int column = 0; column < shape.columns; ++column) {
       const int field = first + column;
       if (field <= t.FieldCount) ShowNumber(field, *TableCell(s, layout, field), true);
@@ -229,7 +229,7 @@ void ShowAllFields(EditState& s, const EditLayout& layout) {
   DeviceRecord& r = s.record;
   common::ShowFieldValue(1, std::string(r.Model, sizeof r.Model));
   ShowNumber(2, r.DeviceType, false);
-  common::PrintAtColour(0, menu::Chain().Toolkit.FieldRowCode[2] / 10, menu::Chain().Toolkit.FieldColumn[2] + 3,
+  common::PrintAtColour(common::kNormalColour, menu::Chain().Toolkit.FieldRowCode[2] / 10, menu::Chain().Toolkit.FieldColumn[2] + 3,
                         common::PadToWidth(DeviceTypeName(r.DeviceType), 14));
   common::ShowFieldValue(3, std::string(r.Manufacturer, sizeof r.Manufacturer));
   common::ShowFieldValue(4, DatabaseName());
@@ -262,8 +262,8 @@ void LoadEditForm(EditState& s, const EditLayout& layout) {
   common::ShowTitleBanner();
   if (s.record.DeviceType == kFuse) {
     // The superscript 2 of the two I2t labels (a drawing code inside a form line).
-    common::PrintAtColour(0, 11, 9, "\xFD");
-    common::PrintAtColour(0, 11, 48, "\xFD");
+    common::PrintAtColour(common::kNormalColour, 11, 9, "\xFD");
+    common::PrintAtColour(common::kNormalColour, 11, 48, "\xFD");
   }
   ShowAllFields(s, layout);
 }
@@ -292,7 +292,7 @@ bool EditOneField(EditState& s, const EditLayout& layout, int field) {
         if (chain.Toolkit.FieldChanged == 1 && !gauge.empty()) {
           const int32_t area = GaugeArea(gauge);
           if (area == 0) {
-            ShowMessageAndWait(2, "COULD NOT FIND A MATCHING GAUGE.  PRESS ANY KEY: ");
+            ShowMessageAndWait(common::kTitleColour, "COULD NOT FIND A MATCHING GAUGE.  PRESS ANY KEY: ");
             common::ShowFieldValue(field, s.gauge);
             return false;
           }
@@ -361,7 +361,7 @@ bool BandHasPoints(const DeviceRecord& r, int band) {
 bool SaveEditedDevice(EditState& s, const EditLayout& layout) {
   DeviceRecord& r = s.record;
   if (r.DeviceType == kFuse && BandHasPoints(r, 3)) {
-    if (AskOnMessageRows(4, "DO YOU WISH TO GENERATE NEW MIN MELT AND TOTAL CLEAR", 4,
+    if (AskOnMessageRows(common::kNoticeColour, "DO YOU WISH TO GENERATE NEW MIN MELT AND TOTAL CLEAR", common::kNoticeColour,
                          "CURVES FROM THE AVERAGE MELT CURVE DATA? (Y/N) ")) {
       GenerateFuseBands(r);
       LoadEditForm(s, layout);
@@ -372,7 +372,7 @@ bool SaveEditedDevice(EditState& s, const EditLayout& layout) {
     ReportImproperPointOrder();
     return false;
   }
-  common::PrintCentred(4, kMessageRow, "* ONE MOMENT PLEASE, SAVING DATA *");
+  common::PrintCentred(common::kNoticeColour, kMessageRow, "* ONE MOMENT PLEASE, SAVING DATA *");
   // A read-only database leaves the form unsaved; a failed write stays in it.
   if (!SaveDeviceRecord(s.record_number, r)) return DatabaseReadOnly(Manager().database);
   common::ClearScreenLine(kMessageRow);
@@ -414,7 +414,7 @@ bool SortCurveBandPoints(DeviceRecord& record, std::span<const int> bands, int s
 }
 
 void ReportImproperPointOrder() {
-  ShowMessageAndWait(2, "DEVICE DATA IS ENTERED IN IMPROPER ORDER. PRESS ANY KEY: ");
+  ShowMessageAndWait(common::kTitleColour, "DEVICE DATA IS ENTERED IN IMPROPER ORDER. PRESS ANY KEY: ");
 }
 
 void EditCurveDevice(int position) {
@@ -452,7 +452,7 @@ void EditCurveDevice(int position) {
     }
     if (action == common::kExitEsc || action == common::kExitF3) {
       const bool save = action == common::kExitF3 ||
-                        (s.changed && AskOnMessageRow(4, " SAVE CHANGES? (Y/N) "));
+                        (s.changed && AskOnMessageRow(common::kNoticeColour, " SAVE CHANGES? (Y/N) "));
       if (!save || SaveEditedDevice(s, layout)) return;
       chain.Toolkit.CurrentField = static_cast<int16_t>(ShapeOf(s.record, layout).first_field);
       continue;

@@ -59,7 +59,7 @@ bool EditSearchCriteria(common::OptionsRecord& options) {
       const float low = voltage ? options.SearchLowVoltage : options.SearchLowCapacity;
       const float high = voltage ? options.SearchHighVoltage : options.SearchHighCapacity;
       if (high < low) {
-        ShowMessageAndWait(2, voltage ? "HI VOLTAGE VALUE MUST BE GREATER THAN LO VOLTAGE VALUE.  PRESS ANY KEY: "
+        ShowMessageAndWait(common::kTitleColour, voltage ? "HI VOLTAGE VALUE MUST BE GREATER THAN LO VOLTAGE VALUE.  PRESS ANY KEY: "
                                       : "HI CAPACITY VALUE MUST BE GREATER THAN LO CAPACITY VALUE.  PRESS ANY KEY: ");
         t.CurrentField = static_cast<int16_t>(field);
         continue;
@@ -114,7 +114,7 @@ void RunDeviceSearch() {
       return;
     }
   }
-  ShowMessageAndWait(2, "NO MATCHING DEVICE WAS FOUND.  PRESS ANY KEY: ");
+  ShowMessageAndWait(common::kTitleColour, "NO MATCHING DEVICE WAS FOUND.  PRESS ANY KEY: ");
 }
 
 void NewDeviceSearch() {

@@ -173,6 +173,7 @@ void StartReports(Selection& s) {
   switch (CheckSelection(s.options, s.drawing_count)) {
     case SelectionResult::kNoDrawings: ShowRowMessage(kNoDrawingsText); return;
     case SelectionResult::kNoReports: ShowRowMessage(kNoReportsText); return;
+    case SelectionResult::kPictureToPort: ShowRowMessage(kPictureToPortText); return;
     case SelectionResult::kPasses: break;
   }
   common::WriteOptionsRecord(s.options);
@@ -200,7 +201,9 @@ DrawingTitleList ReadDrawingTitles(const machine::RecordFile& project, int drawi
   return titles;
 }
 
-SelectionResult CheckSelection(const common::OptionsRecord& o, int drawing_count) {
+namespace {
+
+SelectionResult CheckReportChoice(const common::OptionsRecord& o, int drawing_count) {
   if (o.CoverPageFlag == 1 || o.GeneralDataReportFlag == 1 || o.DrawingDataReportFlag == 1 ||
       o.LibraryReportFlag == 1)
     return SelectionResult::kPasses;
@@ -211,6 +214,19 @@ SelectionResult CheckSelection(const common::OptionsRecord& o, int drawing_count
     return SelectionResult::kNoDrawings;
   }
   return SelectionResult::kNoReports;
+}
+
+}  // namespace
+
+SelectionResult CheckSelection(const common::OptionsRecord& o, int drawing_count) {
+  const SelectionResult result = CheckReportChoice(o, drawing_count);
+  constexpr int kPortDestination = 2;
+  constexpr int kPcxFormat = 8;
+  if (result == SelectionResult::kPasses && o.PlotAfterReportsFlag == 1 &&
+      o.OutputDestination == kPortDestination && o.PlotFormat == kPcxFormat) {
+    return SelectionResult::kPictureToPort;
+  }
+  return result;
 }
 
 void PairFormatAndPort(common::OptionsRecord& o) {

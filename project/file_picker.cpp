@@ -389,6 +389,9 @@ FileList OpenFileList(std::string_view pattern, const PickerOptions& options) {
   FileList list;
   list.options = options;
   list.projects = IsProjectPattern(pattern);
+  // Leftovers of a run ended while it replaced a project file of this
+  // directory go before the directory is read.
+  if (list.projects) RecoverInterruptedReplacements(DirectoryOf(pattern));
   FileListing listing = ListMatchingFiles(pattern);
   list.files = std::move(listing.names);
   list.cut = listing.cut;

@@ -279,6 +279,7 @@ void ProjectSelectionMain() {
   std::string previous_path = chain.ProjectPath.str();
   if (!previous_path.empty() && previous_path.back() == '>') previous_path.pop_back();
   const bool returning = chain.ChangeProjectFlag >= 1;
+  if (!previous_path.empty()) RecoverInterruptedReplacements(DirectoryOf(previous_path));
   PickResult picked;  // PickedIndex = picked.index
 
   for (;;) {
@@ -340,6 +341,9 @@ void ProjectSelectionMain() {
     PrintAt(4, 5, 23, Waiting("SEARCHING *"));
     SetMembersKeepingFlag(std::string(machine::TrimmedRight(name)));
     const std::string path = chain.ProjectPath.str();
+    // A copy over this project or its conversion that a killed run left
+    // half-way is cleaned up (or its set-aside file put back) first.
+    machine::RecoverReplacedFile(path + std::string(kProjectExtension));
     if (!LocateRequiredFile(path + std::string(kProjectExtension), 2).empty()) {
       if (PrepareProject(path)) {
         previous_path = path;
