@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -203,22 +202,13 @@ void BM_BareXWindowReceivesKey(benchmark::State& state) {
   XCloseDisplay(x.display);
 }
 
-// CPU ticks (user + system) of a process so far.
-long CpuTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t close = text.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::vector<std::string> fields;
-  size_t at = close + 2;
-  while (at < text.size()) {
-    const size_t end = text.find(' ', at);
-    fields.push_back(text.substr(at, end - at));
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  // Fields 14 and 15 of the file (utime, stime) are 11 and 12 after the name.
-  return fields.size() > 12 ? std::stol(fields[11]) + std::stol(fields[12]) : 0;
+// CPU time of a process so far, in seconds (the scheduler's count, finer
+// than the clock ticks of /proc/PID/stat).
+double CpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  long long nanoseconds = 0;
+  in >> nanoseconds;
+  return static_cast<double>(nanoseconds) * 1e-9;
 }
 
 void BM_IdleWindowCpuAfterMouseMotion(benchmark::State& state) {
@@ -241,12 +231,11 @@ void BM_IdleWindowCpuAfterMouseMotion(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) x.relative_motion(x.display, i % 2 == 0 ? 15 : -15, 3, CurrentTime);
     XSync(x.display, False);
     usleep(200000);
-    const long before = CpuTicks(run.pid);
+    const double before = CpuSeconds(run.pid);
     const double start = NowSeconds();
     usleep(2000000);
     const double seconds = NowSeconds() - start;
-    percent = 100.0 * static_cast<double>(CpuTicks(run.pid) - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) /
-              seconds;
+    percent = 100.0 * (CpuSeconds(run.pid) - before) / seconds;
     state.SetIterationTime(seconds);
   }
   state.counters["cpu_percent"] = percent;

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "common/forms.h"
 #include "common/keys.h"
@@ -125,143 +127,246 @@ int LeaveField(int exit_code, int direction) {
   return exit_code;
 }
 
+// One run of the line editor over a field: where the field stands, the text
+// as it is being edited and the cursor.
+struct LineEdit {
+  int field = 0;
+  FieldKind kind = FieldKind::kText;
+  int row = 0;
+  int column = 0;
+  int width = 1;
+  int digit = 0;                // display digit of the field (which text it takes)
+  char fill = ' ';              // shown in the unused columns of the field
+  std::string text;
+  int cursor = 1;               // column in the field, 1 = first
+  bool untouched = true;        // no key has acted yet: typing at column 1 replaces the text
+  int pending = 0;              // a key produced by the pop-up key list, 0 = none
+  int exit_code = -1;           // set when a key ends the entry
+  int16_t saved_in_field = 0;   // the caller's InFieldMoveMode and MouseArrowsEnabled
+  int16_t saved_arrows = 0;
+};
+
+// Starts editing `text` in a field: in-field moves and the mouse arrows are
+// on until FinishLineEdit; a text wider than the field is cut.
+LineEdit StartLineEdit(int field, const std::string& text, FieldKind kind) {
+  ToolkitState& t = Toolkit();
+  LineEdit edit;
+  edit.field = field;
+  edit.kind = kind;
+  edit.row = FieldRow(field);
+  edit.column = t.FieldColumn[field];
+  edit.width = FieldWidthOf(field);
+  edit.digit = FieldDigit(field);
+  const int fill_code = menu::Chain().FieldFillCode;
+  edit.fill = static_cast<char>(fill_code > 0 && fill_code < 256 ? fill_code : ' ');
+  edit.text = text.substr(0, static_cast<size_t>(edit.width));
+  edit.saved_in_field = t.InFieldMoveMode;
+  edit.saved_arrows = t.MouseArrowsEnabled;
+  t.InFieldMoveMode = 1;
+  t.MouseArrowsEnabled = 1;
+  return edit;
+}
+
+void FinishLineEdit(const LineEdit& edit) {
+  Toolkit().InFieldMoveMode = edit.saved_in_field;
+  Toolkit().MouseArrowsEnabled = edit.saved_arrows;
+}
+
+// The text padded with the fill character, and the cursor on its column.
+void ShowLineEdit(const LineEdit& edit) {
+  std::string shown = edit.text;
+  shown.resize(edit.width, edit.fill);
+  PrintAtColour(1, edit.row, edit.column, shown);
+  machine::Locate(edit.row, edit.column + edit.cursor - 1);
+  machine::ShowCursor(true);
+}
+
+// The next key of the entry: the pop-up list's key when one is pending, else
+// a typed one.  Alt+letter and Ctrl+Space beep and give nothing.
+std::optional<int> NextLineKey(LineEdit& edit) {
+  if (edit.pending != 0) return std::exchange(edit.pending, 0);
+  const int key = GetKey();
+  if (Toolkit().AltState >= 1 && Toolkit().AltState <= 5 && key < 256) {
+    Beep();
+    return std::nullopt;
+  }
+  return key;
+}
+
+// Passes a key through the control-key aliases and the in-field moves with
+// the field and cursor it applies to; returns the mapped key, 0 when an
+// in-field move took it (FieldCursorColumn then holds the new column).
+int MapLineKey(const LineEdit& edit, int key) {
+  ToolkitState& t = Toolkit();
+  NoteKey(key);
+  t.CurrentField = static_cast<int16_t>(edit.field);
+  t.FieldCursorColumn = static_cast<int16_t>(edit.cursor);
+  t.EditKey = static_cast<int16_t>(key);
+  MapKeyAliases();
+  return t.EditKey;
+}
+
+// The last column the cursor may stand on: one past the text, within the field.
+int LastCursorColumn(const LineEdit& edit) {
+  return std::min(static_cast<int>(edit.text.size()) + 1, edit.width);
+}
+
+// Follows an in-field move (End goes past the text); the field counts as touched.
+void FollowInFieldMove(LineEdit& edit, int key) {
+  const int last_column = LastCursorColumn(edit);
+  edit.cursor = (key == kKeyEnd) ? last_column : std::clamp<int>(Toolkit().FieldCursorColumn, 1, last_column);
+  edit.untouched = false;
+}
+
+// Ctrl+Left and Ctrl+Right: a column over, or out of the field at either end.
+void MoveLineCursor(LineEdit& edit, int direction) {
+  const int length = static_cast<int>(edit.text.size());
+  if (direction < 0) {
+    if (edit.cursor > 1) --edit.cursor;
+    else edit.exit_code = LeaveField(kExitMove, kMovePrevious);
+  } else {
+    if (edit.cursor <= length && edit.cursor < edit.width) ++edit.cursor;
+    else edit.exit_code = LeaveField(kExitMove, kMoveNext);
+  }
+}
+
+// Opens the pop-up key list.  A pick of a row leaves the field (exit code 56,
+// the row in MouseRowPick) and gives -1; else the key code of the entry
+// chosen, 0 for none.
+int ChooseFromKeyList() {
+  const int code = PopupList();
+  if (code < kRowPickBase) return code;
+  Toolkit().MouseRowPick = static_cast<int16_t>(code - kRowPickBase);
+  LeaveField(kExitRowPick, kMoveStay);
+  return -1;
+}
+
+// F10 in a field: the key chosen from the pop-up list is the next key of
+// the entry; a form without a list beeps.
+void OpenKeyList(LineEdit& edit) {
+  if (Toolkit().PopupEntryCount <= 0) {
+    Beep();
+    return;
+  }
+  const int code = ChooseFromKeyList();
+  if (code < 0) edit.exit_code = kExitRowPick;
+  else edit.pending = code;
+}
+
+// The calculator's result as a number field takes it: `decimals` places
+// (7 for a real field) with the trailing zeros of the fraction dropped.
+std::string CalculatorEntry(double result, int decimals) {
+  std::string text = FixedText(result, decimals);
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
+// F1 in a field: its help; a text picked there (the file chooser) replaces
+// the text of a text field.
+void ShowLineHelp(LineEdit& edit) {
+  const std::string pick = FieldHelp(edit.field, edit.kind);
+  if (pick.empty() || edit.kind != FieldKind::kText) return;
+  edit.text = pick.substr(0, edit.width);
+  edit.cursor = 1;
+}
+
+// Alt+F10: the calculator in a number field (its result replaces the text);
+// a text field is left with the key's exit code.
+void OpenCalculator(LineEdit& edit) {
+  if (edit.kind == FieldKind::kText) {
+    edit.exit_code = LeaveField(ExitCodeForKey(kKeyAltF10), kMoveStay);
+    return;
+  }
+  double result = 0;
+  if (!PopupCalculator(result)) return;
+  const int decimals = edit.kind == FieldKind::kInteger ? FieldDecimalsOf(edit.field) : 7;
+  edit.text = CalculatorEntry(result, decimals).substr(0, edit.width);
+  edit.cursor = 1;
+}
+
+// A typed character: refused with the input-error message when the field's
+// type does not take it, upper-cased for an upper-case or drive field, then
+// inserted or written over at the cursor.  The first key on an untouched
+// field at its first column replaces the whole text.
+void TypeCharacter(LineEdit& edit, unsigned char c) {
+  if (!CharacterAllowed(edit.kind, edit.digit, c)) {
+    ShowInputError(CharacterError(static_cast<char>(c)));
+    return;
+  }
+  if (edit.kind == FieldKind::kText && edit.digit != kTextAny) c = static_cast<unsigned char>(std::toupper(c));
+  std::string& text = edit.text;
+  if (edit.untouched && edit.cursor == 1) text.clear();
+  const int length = static_cast<int>(text.size());
+  if (Toolkit().InsertMode) {
+    if (length >= edit.width) {
+      Beep();
+      return;
+    }
+    text.insert(text.begin() + (edit.cursor - 1), static_cast<char>(c));
+  } else if (edit.cursor <= length) {
+    text[edit.cursor - 1] = static_cast<char>(c);
+  } else {
+    text += static_cast<char>(c);
+  }
+  edit.cursor = std::min(edit.cursor + 1, edit.width);
+}
+
+// Acts on one mapped key of the entry.
+void ApplyLineKey(LineEdit& edit, int key) {
+  ToolkitState& t = Toolkit();
+  switch (key) {
+    case kKeyEnter: edit.exit_code = LeaveField(kExitMove, kMoveNext); return;
+    case kKeyUp: edit.exit_code = LeaveField(kExitMove, kMoveRowUp); return;
+    case kKeyDown: edit.exit_code = LeaveField(kExitMove, kMoveRowDown); return;
+    case kKeyCtrlLeft: MoveLineCursor(edit, -1); return;
+    case kKeyCtrlRight: MoveLineCursor(edit, 1); return;
+    case kKeyHome: case kKeyEnd: return;  // already at that end
+    case kKeyInsert: t.InsertMode = t.InsertMode ? 0 : 1; return;
+    case kKeyDelete:
+      if (edit.cursor <= static_cast<int>(edit.text.size())) edit.text.erase(edit.cursor - 1, 1);
+      return;
+    case kKeyBackspace:
+      if (edit.cursor > 1) {
+        edit.text.erase(edit.cursor - 2, 1);
+        --edit.cursor;
+      }
+      return;
+    case kKeyF1: ShowLineHelp(edit); return;
+    case kKeyF10: OpenKeyList(edit); return;
+    case kKeyAltF10: OpenCalculator(edit); return;
+    default: break;
+  }
+  if (const int exit_code = ExitCodeForKey(key); exit_code >= 0) {
+    edit.exit_code = LeaveField(exit_code, kMoveStay);
+  } else if (key >= 32 && key < 256) {
+    TypeCharacter(edit, static_cast<unsigned char>(key));
+  } else {
+    Beep();
+  }
+}
+
 // The line editor: edits `text` in the field until a key ends the entry;
 // returns the exit code (also left in ScreenAction).
 int EditLine(int field, std::string& text, FieldKind kind) {
-  ToolkitState& t = Toolkit();
-  const int row = FieldRow(field);
-  const int column = t.FieldColumn[field];
-  const int width = FieldWidthOf(field);
-  const int digit = FieldDigit(field);
-  const int16_t saved_in_field = t.InFieldMoveMode;
-  const int16_t saved_arrows = t.MouseArrowsEnabled;
-  t.InFieldMoveMode = 1;
-  t.MouseArrowsEnabled = 1;
-  if (static_cast<int>(text.size()) > width) text.resize(width);
-  int cursor = 1;
-  bool untouched = true;
-  int pending = 0;  // a key produced by the pop-up list
-  const char fill = static_cast<char>(
-      menu::Chain().FieldFillCode > 0 && menu::Chain().FieldFillCode < 256
-          ? menu::Chain().FieldFillCode : ' ');
-  int exit_code = -1;
-  while (exit_code < 0) {
-    std::string shown = text;
-    shown.resize(width, fill);
-    PrintAtColour(1, row, column, shown);
-    machine::Locate(row, column + cursor - 1);
-    machine::ShowCursor(true);
-
-    int key = pending;
-    pending = 0;
-    if (key == 0) {
-      key = GetKey();
-      if (t.AltState >= 1 && t.AltState <= 5 && key < 256) {  // Alt+letter, Ctrl+Space
-        Beep();
-        continue;
-      }
-    }
-    NoteKey(key);
-    t.CurrentField = static_cast<int16_t>(field);
-    t.FieldCursorColumn = static_cast<int16_t>(cursor);
-    t.EditKey = static_cast<int16_t>(key);
-    MapKeyAliases();
-    const int length = static_cast<int>(text.size());
-    const int last_column = std::min(length + 1, width);
-    const int mapped = t.EditKey;
-    if (mapped == 0) {  // an in-field move consumed the key; the field counts as touched
-      cursor = (key == kKeyEnd) ? last_column : std::clamp<int>(t.FieldCursorColumn, 1, last_column);
-      untouched = false;
+  LineEdit edit = StartLineEdit(field, text, kind);
+  while (edit.exit_code < 0) {
+    ShowLineEdit(edit);
+    const std::optional<int> key = NextLineKey(edit);
+    if (!key) continue;
+    const int mapped = MapLineKey(edit, *key);
+    if (mapped == 0) {
+      FollowInFieldMove(edit, *key);
       continue;
     }
-    switch (mapped) {
-      case kKeyEnter: exit_code = LeaveField(kExitMove, kMoveNext); break;
-      case kKeyUp: exit_code = LeaveField(kExitMove, kMoveRowUp); break;
-      case kKeyDown: exit_code = LeaveField(kExitMove, kMoveRowDown); break;
-      case kKeyCtrlLeft:
-        if (cursor > 1) --cursor;
-        else exit_code = LeaveField(kExitMove, kMovePrevious);
-        break;
-      case kKeyCtrlRight:
-        if (cursor <= length && cursor < width) ++cursor;
-        else exit_code = LeaveField(kExitMove, kMoveNext);
-        break;
-      case kKeyHome: case kKeyEnd: break;  // already at that end
-      case kKeyInsert: t.InsertMode = t.InsertMode ? 0 : 1; break;
-      case kKeyDelete:
-        if (cursor <= length) text.erase(cursor - 1, 1);
-        break;
-      case kKeyBackspace:
-        if (cursor > 1) { text.erase(cursor - 2, 1); --cursor; }
-        break;
-      case kKeyF1: {
-        const std::string pick = FieldHelp(field, kind);
-        if (!pick.empty() && kind == FieldKind::kText) {
-          text = pick.substr(0, width);
-          cursor = 1;
-        }
-        break;
-      }
-      case kKeyF10:
-        if (t.PopupEntryCount > 0) {
-          const int code = PopupList();
-          if (code >= kRowPickBase) {
-            t.MouseRowPick = static_cast<int16_t>(code - kRowPickBase);
-            exit_code = LeaveField(kExitRowPick, kMoveStay);
-          } else {
-            pending = code;
-          }
-        } else {
-          Beep();
-        }
-        break;
-      case kKeyAltF10:
-        if (kind != FieldKind::kText) {
-          double result = 0;
-          if (PopupCalculator(result)) {
-            text = FixedText(result, kind == FieldKind::kInteger ? FieldDecimalsOf(field) : 7);
-            if (text.find('.') != std::string::npos) {
-              text.erase(text.find_last_not_of('0') + 1);
-              if (text.back() == '.') text.pop_back();
-            }
-            text = text.substr(0, width);
-            cursor = 1;
-          }
-        } else {
-          exit_code = LeaveField(ExitCodeForKey(mapped), kMoveStay);
-        }
-        break;
-      default:
-        if (ExitCodeForKey(mapped) >= 0) {
-          exit_code = LeaveField(ExitCodeForKey(mapped), kMoveStay);
-        } else if (mapped >= 32 && mapped < 256) {
-          auto c = static_cast<unsigned char>(mapped);
-          if (!CharacterAllowed(kind, digit, c)) {
-            ShowInputError(CharacterError(static_cast<char>(c)));
-            break;
-          }
-          if (kind == FieldKind::kText && digit != kTextAny) c = static_cast<unsigned char>(std::toupper(c));
-          if (untouched && cursor == 1) text.clear();
-          const int now = static_cast<int>(text.size());
-          if (t.InsertMode) {
-            if (now < width) text.insert(text.begin() + (cursor - 1), static_cast<char>(c));
-            else { Beep(); break; }
-          } else if (cursor <= now) {
-            text[cursor - 1] = static_cast<char>(c);
-          } else {
-            text += static_cast<char>(c);
-          }
-          cursor = std::min(cursor + 1, width);
-        } else {
-          Beep();
-        }
-        break;
-    }
-    untouched = false;
+    ApplyLineKey(edit, mapped);
+    edit.untouched = false;
   }
-  t.InFieldMoveMode = saved_in_field;
-  t.MouseArrowsEnabled = saved_arrows;
-  return exit_code;
+  FinishLineEdit(edit);
+  text = edit.text;
+  return edit.exit_code;
 }
 
 // Edits a field until the entry is valid.  `check` returns the error message
@@ -351,13 +456,8 @@ int ReadListKey(int field) {
     MapKeyAliases();
     key = t.EditKey;
     if (key == kKeyF10 && t.PopupEntryCount > 0) {
-      const int code = PopupList();
-      if (code >= kRowPickBase) {
-        t.MouseRowPick = static_cast<int16_t>(code - kRowPickBase);
-        LeaveField(kExitRowPick, kMoveStay);
-        return -1;
-      }
-      if (code == 0) return 0;
+      const int code = ChooseFromKeyList();
+      if (code <= 0) return code;
       key = code;
       continue;
     }

@@ -198,13 +198,13 @@ std::string ShowHelpTopic(std::string_view help_file, int topic_line) {
   int selected = first_pick_on(0);
   std::string result;
   DrawDoubleBox(2, 1, 23, 80);
-  PrintCentred(1, 22, picks.empty() ? " PgUp/PgDn-PAGE   Esc-EXIT "
+  PrintCentred(kHighlightColour, 22, picks.empty() ? " PgUp/PgDn-PAGE   Esc-EXIT "
                                     : " PgUp/PgDn-PAGE   ARROWS-SELECT   ENTER-PICK   Esc-EXIT ");
   for (;;) {
     char counter[32];
     std::snprintf(counter, sizeof counter, " PAGE %d OF %d ", page + 1, pages);
-    PrintAtColour(0, 3, 3, std::string(kHelpLineWidth, ' '));
-    PrintCentred(2, 3, counter);
+    PrintAtColour(kNormalColour, 3, 3, std::string(kHelpLineWidth, ' '));
+    PrintCentred(kTitleColour, 3, counter);
     for (int i = 0; i < kHelpPageLines; ++i) {
       const int index = page * kHelpPageLines + i;
       const bool has_line = index < static_cast<int>(lines.size());
@@ -303,9 +303,9 @@ bool PopupCalculator(double& result) {
   const MouseSettings mouse = SetPopupMouse(32, 8);
   constexpr int kTop = 8, kLeft = 26, kRight = 55;
   DrawDoubleBox(kTop, kLeft, kTop + 6, kRight);
-  PrintCentred(2, kTop + 1, "CALCULATOR");
-  PrintCentred(0, kTop + 4, "+ - * /  =  C-CLEAR");
-  PrintCentred(0, kTop + 5, "ENTER-USE  Esc-EXIT");
+  PrintCentred(kTitleColour, kTop + 1, "CALCULATOR");
+  PrintCentred(kNormalColour, kTop + 4, "+ - * /  =  C-CLEAR");
+  PrintCentred(kNormalColour, kTop + 5, "ENTER-USE  Esc-EXIT");
   double accumulator = 0;
   char operation = 0;
   std::string entry;
@@ -334,7 +334,7 @@ bool PopupCalculator(double& result) {
     else if (!entry.empty()) std::snprintf(display, sizeof display, "%s", entry.c_str());
     else std::snprintf(display, sizeof display, "%.10g", accumulator);
     const std::string text(display);
-    PrintAtColour(1, kTop + 2, kLeft + 2, std::string(26 - std::min<size_t>(26, text.size()), ' ') + text.substr(0, 26));
+    PrintAtColour(kHighlightColour, kTop + 2, kLeft + 2, std::string(26 - std::min<size_t>(26, text.size()), ' ') + text.substr(0, 26));
     const int key = GetKey();
     if (key == kKeyEsc) break;
     if (key == kKeyEnter || key == '=') {

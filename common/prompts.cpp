@@ -73,27 +73,27 @@ void PrintCentred(int colour_index, int row, std::string_view text) {
   PrintAtColour(colour_index, row, 41 - static_cast<int>(text.size()) / 2, text);
 }
 
-void ClearScreenLine(int row) { PrintAtColour(0, row, 1, std::string(78, ' ')); }
+void ClearScreenLine(int row) { PrintAtColour(kNormalColour, row, 1, std::string(78, ' ')); }
 
 void ResetScreenColours() {
-  SetColourIndex(0);
+  SetColourIndex(kNormalColour);
   machine::ClearScreen();
 }
 
 void ShowTitleBanner() {
   menu::ChainBlock& chain = menu::Chain();
-  PrintCentred(2, 2, chain.ProgramTitle.str() + " SELECTIVE COORDINATION PROGRAM");
-  PrintAtColour(1, 2, 69, chain.ProjectFileName.view());
+  PrintCentred(kTitleColour, 2, chain.ProgramTitle.str() + " SELECTIVE COORDINATION PROGRAM");
+  PrintAtColour(kHighlightColour, 2, 69, chain.ProjectFileName.view());
 }
 
 void DrawDoubleBox(int top, int left, int bottom, int right) {
   const int inner = std::max(0, right - left - 1);
   const std::string horizontal(inner, static_cast<char>(205));
-  PrintAtColour(0, top, left, "\xC9" + horizontal + "\xBB");
+  PrintAtColour(kNormalColour, top, left, "\xC9" + horizontal + "\xBB");
   for (int row = top + 1; row < bottom; ++row) {
-    PrintAtColour(0, row, left, "\xBA" + std::string(inner, ' ') + "\xBA");
+    PrintAtColour(kNormalColour, row, left, "\xBA" + std::string(inner, ' ') + "\xBA");
   }
-  PrintAtColour(0, bottom, left, "\xC8" + horizontal + "\xBC");
+  PrintAtColour(kNormalColour, bottom, left, "\xC8" + horizontal + "\xBC");
 }
 
 int FileExists(std::string_view path) {
@@ -125,18 +125,18 @@ std::string LocateMissingFile(std::string_view name, int mode) {
     if (mode == 1) return "";
 
     ResetScreenColours();
-    PrintCentred(2, 1, "** FILE '" + bare + "' IS MISSING! **");
+    PrintCentred(kTitleColour, 1, "** FILE '" + bare + "' IS MISSING! **");
     if (mode == 3) {
-      PrintAtColour(1, 3, 1, "ENTER THE DRIVE DESIGNATOR FOR THE MISSING FILE: ");
+      PrintAtColour(kHighlightColour, 3, 1, "ENTER THE DRIVE DESIGNATOR FOR THE MISSING FILE: ");
     } else {
-      PrintAtColour(3, 3, 1, "INSERT DISK CONTAINING MISSING FILE IN DRIVE 'A'");
-      PrintAtColour(1, 4, 1, "PRESS ANY KEY WHEN READY OR Esc TO END EXECUTION: ");
+      PrintAtColour(kInfoColour, 3, 1, "INSERT DISK CONTAINING MISSING FILE IN DRIVE 'A'");
+      PrintAtColour(kHighlightColour, 4, 1, "PRESS ANY KEY WHEN READY OR Esc TO END EXECUTION: ");
     }
     const int key = GetKey();
     const int escape = chain.Toolkit.EscapeKeyCode != 0 ? chain.Toolkit.EscapeKeyCode : kKeyEsc;
     if (key == escape) {
       ResetScreenColours();
-      PrintAtColour(3, 1, 1, "** MISSING FILE EXIT **");
+      PrintAtColour(kInfoColour, 1, 1, "** MISSING FILE EXIT **");
       machine::EndProgram(1);
     }
     ResetScreenColours();

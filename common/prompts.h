@@ -9,6 +9,17 @@
 
 namespace common {
 
+// The colour indexes of the screens: indexes into the chain block's colour
+// tables (ForegroundColours, BackgroundColours), named by what they show.
+enum ColourIndex : int {
+  kNormalColour = 0,     // normal text
+  kHighlightColour = 1,  // the highlight, answers asked for
+  kTitleColour = 2,      // titles and messages that wait for a key
+  kInfoColour = 3,       // information: positions, names, comments
+  kNoticeColour = 4,     // waiting texts, questions, the selected row
+  kWarningColour = 5,    // the missing-file request
+};
+
 // Finds a file, asking the user when it is missing.  Modes: 0 asks for a disk
 // in drive A; 1 searches the program and data directories quietly; 2 looks
 // only at the name given; 3 asks for a drive letter.  Returns the path found,

@@ -50,7 +50,6 @@ struct ToolkitState {
   int16_t MouseRowPick;             // pick value of exit code 56, 0 = none
   int16_t InsertMode;               // 1 = typed characters are inserted
   int16_t FieldChanged;             // 1 = the last field edit changed the value
-  int16_t PopupOverwrote;           // 1 = a pop-up drew over a graphics screen
   int16_t ChooserArmed;             // 1 = F1 on a text field runs the file chooser
   machine::FixedText<3> ChooserExtension;
   int16_t CurrentColourIndex;

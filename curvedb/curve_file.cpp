@@ -20,7 +20,6 @@
 #include "machine/byte_codec.h"
 #include "machine/errors.h"
 #include "machine/text.h"
-#include "machine/text.h"
 
 namespace curvedb {
 namespace {
@@ -116,18 +115,18 @@ std::string_view DeviceTypeName(int type) {
   static constexpr std::string_view kNames[] = {
       "FUSE",          "NON ADJUST. CB", "ADJUSTABLE CB",  "ELECTRONIC CB", "OVERLOAD RELAY",
       "XFORMER DAMAGE", "CABLE DAMAGE",  "MOTOR STARTING", "SPECIAL DEVICE"};
-  if (type < 1 || type > 9) return "";
+  if (type < kFuse || type > kSpecialDevice) return "";
   return kNames[type - 1];
 }
 
 // A type code outside 1-9 has no rating column value (0, shown as "N/A").
 double ListRating(const DeviceRecord& record) {
   switch (record.DeviceType) {
-    case 1: case 2: case 3: case 4: return record.Rating;
-    case 5: return record.Options[0];
-    case 6: return record.Settings[0];
-    case 7: return record.Settings[1];
-    case 8: return record.Settings[0];
+    case kFuse: case kFixedBreaker: case kAdjustableBreaker: case kElectronicBreaker: return record.Rating;
+    case kOverloadRelay: return record.Options[0];
+    case kTransformerDamage: return record.Settings[0];
+    case kCableDamage: return record.Settings[1];
+    case kMotorStarting: return record.Settings[0];
     default: return 0;
   }
 }
@@ -413,11 +412,15 @@ void WriteDevice(const CurveDatabase& database, int record_number, const DeviceR
   RaiseIfFailed(TryWriteDevice(database, record_number, record));
 }
 
+// The defaults keep the record's own reserved bytes 16-17, as a reset does.
 bool HoldsDevice(const DeviceRecord& record) {
-  std::string model(record.Model, sizeof record.Model);
-  std::replace(model.begin(), model.end(), '\0', ' ');
-  const std::string_view trimmed = machine::Trimmed(model);
-  return !trimmed.empty() && trimmed != "NOT DEFINED";
+  DeviceRecord defaults = record;
+  InitDeviceRecord(defaults);
+  std::array<uint8_t, kCurveRecordLength> bytes{}, reset{};
+  EncodeDeviceRecord(record, bytes);
+  EncodeDeviceRecord(defaults, reset);
+  if (bytes == reset) return false;
+  return std::any_of(bytes.begin(), bytes.end(), [](uint8_t byte) { return byte != 0; });
 }
 
 // `position` is kept within 1 and count + 1 (count + 1 appends).  The new

@@ -60,6 +60,19 @@ struct DeviceIndex {
   int count = 0;  // devices listed: position of the first negative entry - 1
 };
 
+// The device type codes of DeviceRecord::DeviceType and the slots.
+enum DeviceTypeCode : int {
+  kFuse = 1,
+  kFixedBreaker = 2,        // "NON ADJUST. CB"
+  kAdjustableBreaker = 3,   // "ADJUSTABLE CB"
+  kElectronicBreaker = 4,   // "ELECTRONIC CB"
+  kOverloadRelay = 5,
+  kTransformerDamage = 6,
+  kCableDamage = 7,
+  kMotorStarting = 8,
+  kSpecialDevice = 9,
+};
+
 // Name of a device type code ("FUSE" ... "SPECIAL DEVICE"); "" outside 1-9.
 std::string_view DeviceTypeName(int type);
 
@@ -161,8 +174,8 @@ int TryDeleteDevice(CurveDatabase& database, int position, int& record);
 // 0 when nothing was added, DeleteDevice 0 when the position lists no device.
 int AddDevice(CurveDatabase& database, int position);
 int DeleteDevice(CurveDatabase& database, int position);
-// True when a record holds a device: a model that is neither blank nor the
-// new-record default.
+// True when a record holds a device: anything but the new-record defaults
+// (what a delete leaves) or zeros (a record never written).
 bool HoldsDevice(const DeviceRecord& record);
 
 }  // namespace curvedb

@@ -69,14 +69,14 @@ void WriteDatabaseHelpFile() {
   ManagerState& m = Manager();
   if (!m.HelpFileStale || !m.database_open) return;
   const std::string name = m.CurrentDatabaseName + ".HLP";
-  common::PrintCentred(4, kMessageRow, "PLEASE WAIT WHILE HELP FILE '" + name + "' IS UPDATED.");
+  common::PrintCentred(common::kNoticeColour, kMessageRow, "PLEASE WAIT WHILE HELP FILE '" + name + "' IS UPDATED.");
   const std::string path = HelpFilePath(m.database_path);
   const int error = common::ReplaceTextFile(path, DatabaseHelpLines(m.database));
   m.HelpFileStale = false;
   common::ClearScreenLine(kMessageRow);
   if (error == 0) return;
   common::DeleteDiskFile(path);
-  ShowMessageAndWait(2, "HELP FILE '" + name + "' NOT WRITTEN: " + FailureText(error) + ".  PRESS ANY KEY: ");
+  ShowMessageAndWait(common::kTitleColour, "HELP FILE '" + name + "' NOT WRITTEN: " + FailureText(error) + ".  PRESS ANY KEY: ");
 }
 
 std::string FindFilesInSearchDirectories(std::string_view extension, std::array<std::string, 4>& directories) {

@@ -20,12 +20,12 @@ namespace {
 void ShowDatabaseProblem(std::string_view path, std::string_view problem,
                          std::initializer_list<std::string_view> outcome) {
   common::ResetScreenColours();
-  common::PrintCentred(3, 9, "THE CURVE DATABASE FILE");
-  common::PrintCentred(2, 11, machine::UpperText(path));
-  common::PrintCentred(3, 13, std::string(problem) + ".");
+  common::PrintCentred(common::kInfoColour, 9, "THE CURVE DATABASE FILE");
+  common::PrintCentred(common::kTitleColour, 11, machine::UpperText(path));
+  common::PrintCentred(common::kInfoColour, 13, std::string(problem) + ".");
   int row = 15;
-  for (std::string_view line : outcome) common::PrintCentred(3, row++, line);
-  common::PrintCentred(1, 18, "PRESS ANY KEY TO CONTINUE: ");
+  for (std::string_view line : outcome) common::PrintCentred(common::kInfoColour, row++, line);
+  common::PrintCentred(common::kHighlightColour, 18, "PRESS ANY KEY TO CONTINUE: ");
   common::GetKey();
 }
 
@@ -34,11 +34,11 @@ void ShowDatabaseProblem(std::string_view path, std::string_view problem,
 std::string FailureText(int error) { return machine::UpperText(machine::RunTimeErrorText(error)); }
 
 bool CreateDatabaseFile(const std::string& name, const std::string& path) {
-  common::PrintCentred(4, kMessageRow, "* CREATING NEW DATABASE FILE. ONE MOMENT PLEASE *");
+  common::PrintCentred(common::kNoticeColour, kMessageRow, "* CREATING NEW DATABASE FILE. ONE MOMENT PLEASE *");
   const int error = TryCreateCurveDatabase(path);
   common::ClearScreenLine(kMessageRow);
   if (error == 0) return true;
-  ShowMessageAndWait(2, "DATABASE '" + name + "' COULD NOT BE CREATED: " + FailureText(error) + ".  PRESS ANY KEY: ");
+  ShowMessageAndWait(common::kTitleColour, "DATABASE '" + name + "' COULD NOT BE CREATED: " + FailureText(error) + ".  PRESS ANY KEY: ");
   return false;
 }
 
@@ -79,13 +79,13 @@ void LeaveOpenDatabase() {
 bool RefuseChangeIfReadOnly() {
   ManagerState& m = Manager();
   if (!DatabaseReadOnly(m.database)) return false;
-  ShowMessageAndWait(2, "DATABASE '" + m.CurrentDatabaseName + "' IS READ-ONLY: IT CANNOT BE CHANGED.  PRESS ANY KEY: ");
+  ShowMessageAndWait(common::kTitleColour, "DATABASE '" + m.CurrentDatabaseName + "' IS READ-ONLY: IT CANNOT BE CHANGED.  PRESS ANY KEY: ");
   return true;
 }
 
 bool ReportFailedChange(int error) {
   if (error == 0) return false;
-  ShowMessageAndWait(2, "THE CHANGE COULD NOT BE WRITTEN: " + FailureText(error) + ".  PRESS ANY KEY: ");
+  ShowMessageAndWait(common::kTitleColour, "THE CHANGE COULD NOT BE WRITTEN: " + FailureText(error) + ".  PRESS ANY KEY: ");
   return true;
 }
 

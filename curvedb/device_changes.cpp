@@ -20,8 +20,8 @@ constexpr int kCopyForm = 7;
 // overwrite it, then (whatever the answer) whether to ask again.
 int AskAboutOverwrite(const std::string& model) {
   const bool overwrite =
-      AskOnMessageRow(4, "WARNING: DEVICE " + model + " IS ABOUT TO BE OVERWRITTEN. PROCEED? (Y/N) ");
-  const bool ask_again = AskOnMessageRow(4, "DO YOU WISH TO BE PROMPTED ABOUT FURTHER OVERWRITES? (Y/N) ");
+      AskOnMessageRow(common::kNoticeColour, "WARNING: DEVICE " + model + " IS ABOUT TO BE OVERWRITTEN. PROCEED? (Y/N) ");
+  const bool ask_again = AskOnMessageRow(common::kNoticeColour, "DO YOU WISH TO BE PROMPTED ABOUT FURTHER OVERWRITES? (Y/N) ");
   return (overwrite ? kOverwrite : 0) | (ask_again ? 0 : kStopAsking);
 }
 
@@ -35,7 +35,7 @@ bool EditCopyFields(int& first, int& last, int& destination) {
   for (;;) {
     const int field = std::clamp<int>(t.CurrentField, 1, 3);
     *values[field - 1] = common::EditIntegerField(field, *values[field - 1]);
-    if (chain.ScreenAction == common::kExitF1 + 2) return true;
+    if (chain.ScreenAction == common::kExitF3) return true;
     if (chain.ScreenAction != common::kExitMove) return false;
     common::WrapFieldNumber();
   }
@@ -45,9 +45,9 @@ bool EditCopyFields(int& first, int& last, int& destination) {
 // when there was none.
 bool ReportAddResult(int result) {
   if (result == kIndexFull) {
-    ShowMessageAndWait(4, "EXCEEDED MAXIMUM POSSIBLE NUMBER OF DEVICES!  PRESS ANY KEY: ");
+    ShowMessageAndWait(common::kNoticeColour, "EXCEEDED MAXIMUM POSSIBLE NUMBER OF DEVICES!  PRESS ANY KEY: ");
   } else if (result == kNoFreeRecord) {
-    ShowMessageAndWait(2, "EVERY FREE RECORD STILL HOLDS A DEVICE: NONE WAS ADDED.  PRESS ANY KEY: ");
+    ShowMessageAndWait(common::kTitleColour, "EVERY FREE RECORD STILL HOLDS A DEVICE: NONE WAS ADDED.  PRESS ANY KEY: ");
   } else {
     return !ReportFailedChange(result);
   }
@@ -60,7 +60,7 @@ bool AddCurveDevice() {
   ManagerState& m = Manager();
   if (EntryCount() >= kMaxDevices) return ReportAddResult(kIndexFull);
   if (RefuseChangeIfReadOnly()) return false;
-  common::PrintCentred(4, kMessageRow, "* ONE MOMENT PLEASE, ADDING DEVICE *");
+  common::PrintCentred(common::kNoticeColour, kMessageRow, "* ONE MOMENT PLEASE, ADDING DEVICE *");
   int record = 0;
   const int result = TryAddDevice(m.database, HighlightedPosition(), record);
   common::ClearScreenLine(kMessageRow);
@@ -72,12 +72,12 @@ bool AddCurveDevice() {
 void DeleteCurveDevice() {
   ManagerState& m = Manager();
   if (EntryCount() <= 1) {
-    ShowMessageAndWait(4, "CANNOT DELETE LAST MODEL.  PRESS ANY KEY: ");
+    ShowMessageAndWait(common::kNoticeColour, "CANNOT DELETE LAST MODEL.  PRESS ANY KEY: ");
     return;
   }
   if (RefuseChangeIfReadOnly()) return;
-  if (!AskOnMessageRow(4, "ARE YOU SURE YOU WANT TO DELETE THIS DEVICE? (Y/N) ")) return;
-  common::PrintCentred(4, kMessageRow, "* ONE MOMENT PLEASE, REMOVING DEVICE *");
+  if (!AskOnMessageRow(common::kNoticeColour, "ARE YOU SURE YOU WANT TO DELETE THIS DEVICE? (Y/N) ")) return;
+  common::PrintCentred(common::kNoticeColour, kMessageRow, "* ONE MOMENT PLEASE, REMOVING DEVICE *");
   int record = 0;
   const int error = TryDeleteDevice(m.database, HighlightedPosition(), record);
   if (record != 0) m.HelpFileStale = true;
@@ -127,25 +127,25 @@ void CopyCurveDevices() {
   if (!EditCopyFields(first, last, destination)) return;
   const int count = EntryCount();
   if (first < 1 || last < first || last > count || destination < 1 || destination > count + 1) {
-    ShowMessageAndWait(2, "DEVICES ARE 1 TO " + std::to_string(count) + ", THE DESTINATION 1 TO " +
+    ShowMessageAndWait(common::kTitleColour, "DEVICES ARE 1 TO " + std::to_string(count) + ", THE DESTINATION 1 TO " +
                               std::to_string(count + 1) + ". PRESS ANY KEY: ");
     return;
   }
   const int devices = last - first + 1;
   if (destination + devices - 1 > kMaxDevices) {
-    ShowMessageAndWait(4, "EXCEEDED MAXIMUM POSSIBLE DEVICES. PRESS ANY KEY: ");
+    ShowMessageAndWait(common::kNoticeColour, "EXCEEDED MAXIMUM POSSIBLE DEVICES. PRESS ANY KEY: ");
     return;
   }
   if (destination <= count) {
-    if (!AskOnMessageRows(2, "TRYING TO COPY OVER EXISTING DEVICES", 4,
+    if (!AskOnMessageRows(common::kTitleColour, "TRYING TO COPY OVER EXISTING DEVICES", common::kNoticeColour,
                           "ARE YOU SURE YOU WANT TO PROCEED WITH COPY? (Y/N) ")) {
       return;
     }
   }
-  common::PrintCentred(4, kMessageRow, "* CURVES ARE BEING COPIED.  ONE MOMENT PLEASE *");
+  common::PrintCentred(common::kNoticeColour, kMessageRow, "* CURVES ARE BEING COPIED.  ONE MOMENT PLEASE *");
   m.HelpFileStale = true;
   const int result = CopyDeviceRange(m.database, first, devices, destination, AskAboutOverwrite);
-  if (ReportAddResult(result)) ShowMessageAndWait(4, "COPY OPERATION COMPLETED. PRESS ANY KEY: ");
+  if (ReportAddResult(result)) ShowMessageAndWait(common::kNoticeColour, "COPY OPERATION COMPLETED. PRESS ANY KEY: ");
 }
 
 }  // namespace curvedb

@@ -69,14 +69,14 @@ EditLayout LayoutOf(DeviceRecord& r) {
   EditLayout layout;
   const int type = r.DeviceType;
   switch (type) {
-    case 2:
+    case kFixedBreaker:
       layout.fixed = {Real(&r.Voltage), Integer(&r.Rating)};
       layout.columns = PairColumns({1, 2}, 0);
       layout.visible_rows = 10;
       layout.table_rows = kCurvePoints;
       layout.sorted_bands = {1, 2};
       break;
-    case 3: {
+    case kAdjustableBreaker: {
       layout.fixed = {Real(&r.Voltage), Integer(&r.Rating)};
       for (int p = 0; p < 6; ++p) layout.fixed.push_back(Real(&r.CurveCurrent[p][2]));
       layout.columns = PairColumns({1, 2}, 0);
@@ -88,7 +88,7 @@ EditLayout LayoutOf(DeviceRecord& r) {
       layout.section_points = kBreakerSectionPoints;
       break;
     }
-    case 4: {
+    case kElectronicBreaker: {
       // Calibration groups of six cells (g1..g6 down a column), then the
       // single cells: the exponents, the clearing time and the fault limit.
       layout.fixed = {Real(&r.Voltage), Integer(&r.Rating)};
@@ -105,25 +105,25 @@ EditLayout LayoutOf(DeviceRecord& r) {
       layout.fixed.push_back(Real(&r.CurveCurrent[16][2]));
       break;
     }
-    case 5: {
+    case kOverloadRelay: {
       // Eight time dials, then ten rows: the current multiple and the time
       // of each dial curve at it.
       layout.fixed = {Real(&r.Voltage)};
       for (int k = 0; k < 8; ++k) layout.fixed.push_back(Real(&r.CurveTime[k][2]));
       break;
     }
-    case 6:
+    case kTransformerDamage:
       layout.fixed = {Real(&r.Voltage), Real(&r.Settings[0]), Real(&r.Settings[1]), Real(&r.Settings[2]),
                       Integer(&r.Options[0])};
       break;
-    case 7:
+    case kCableDamage:
       layout.fixed = {Integer(&r.Options[0]), Integer(&r.Options[1]),
                       {CellKind::kGauge, nullptr, 4, nullptr, &r.Settings[1]}, Real(&r.Settings[1])};
       break;
-    case 8:
+    case kMotorStarting:
       layout.fixed = {Real(&r.Voltage)};
       break;
-    case 9:
+    case kSpecialDevice:
       layout.fixed = {Real(&r.Voltage), Text(r.Text1, 20), Text(r.Text2, 20)};
       layout.columns = PairColumns({1, 2}, 0);
       layout.visible_rows = 10;
@@ -176,7 +176,7 @@ struct TableShape {
 };
 
 TableShape ShapeOf(DeviceRecord& r, const EditLayout& layout) {
-  if (r.DeviceType == 5) return {kRelayTableField, kRelayColumns, kRelayVisibleRows, kRelayRows};
+  if (r.DeviceType == kOverloadRelay) return {kRelayTableField, kRelayColumns, kRelayVisibleRows, kRelayRows};
   if (layout.table_field == 0) return {};
   return {layout.table_field, static_cast<int>(layout.columns.size()), layout.visible_rows, layout.table_rows};
 }
@@ -186,7 +186,7 @@ float* TableCell(EditState& s, const EditLayout& layout, int field) {
   const int offset = field - shape.first_field;
   const int row = s.scroll + offset / shape.columns;
   const int column = offset % shape.columns;
-  if (s.record.DeviceType == 5) return RelayCell(s.record, row, column);
+  if (s.record.DeviceType == kOverloadRelay) return RelayCell(s.record, row, column);
   const CurveColumn& c = layout.columns[static_cast<size_t>(column)];
   const int point = row + c.point_offset;
   return c.time ? &s.record.CurveTime[point][c.band - 1] : &s.record.CurveCurrent[point][c.band - 1];
@@ -217,7 +217,7 @@ void ShowTable(EditState& s, const EditLayout& layout) {
     if (first > t.FieldCount) break;
     char number[16];
     std::snprintf(number, sizeof number, "%2d", (s.scroll + row + 1) % 100);
-    common::PrintAtColour(0, t.FieldRowCode[first] / 10, 4, number);
+    common::PrintAtColour(common::kNormalColour, t.FieldRowCode[first] / 10, 4, number);
     for (int column = 0; column < shape.columns; ++column) {
       const int field = first + column;
       if (field <= t.FieldCount) ShowNumber(field, *TableCell(s, layout, field), true);
@@ -229,7 +229,7 @@ void ShowAllFields(EditState& s, const EditLayout& layout) {
   DeviceRecord& r = s.record;
   common::ShowFieldValue(1, std::string(r.Model, sizeof r.Model));
   ShowNumber(2, r.DeviceType, false);
-  common::PrintAtColour(0, menu::Chain().Toolkit.FieldRowCode[2] / 10, menu::Chain().Toolkit.FieldColumn[2] + 3,
+  common::PrintAtColour(common::kNormalColour, menu::Chain().Toolkit.FieldRowCode[2] / 10, menu::Chain().Toolkit.FieldColumn[2] + 3,
                         common::PadToWidth(DeviceTypeName(r.DeviceType), 14));
   common::ShowFieldValue(3, std::string(r.Manufacturer, sizeof r.Manufacturer));
   common::ShowFieldValue(4, DatabaseName());
@@ -254,16 +254,16 @@ void StoreText(char* field, int width, std::string_view text) {
 }
 
 void LoadEditForm(EditState& s, const EditLayout& layout) {
-  if (s.record.DeviceType < 1 || s.record.DeviceType > 9) s.record.DeviceType = 1;
+  if (s.record.DeviceType < kFuse || s.record.DeviceType > kSpecialDevice) s.record.DeviceType = kFuse;
   // The form is drawn whole: an exit code left in ScreenAction would make
   // the loader draw only part of it.
   menu::Chain().ScreenAction = 0;
   common::LoadForm(kFirstEditForm + s.record.DeviceType);
   common::ShowTitleBanner();
-  if (s.record.DeviceType == 1) {
+  if (s.record.DeviceType == kFuse) {
     // The superscript 2 of the two I2t labels (a drawing code inside a form line).
-    common::PrintAtColour(0, 11, 9, "\xFD");
-    common::PrintAtColour(0, 11, 48, "\xFD");
+    common::PrintAtColour(common::kNormalColour, 11, 9, "\xFD");
+    common::PrintAtColour(common::kNormalColour, 11, 48, "\xFD");
   }
   ShowAllFields(s, layout);
 }
@@ -292,7 +292,7 @@ bool EditOneField(EditState& s, const EditLayout& layout, int field) {
         if (chain.Toolkit.FieldChanged == 1 && !gauge.empty()) {
           const int32_t area = GaugeArea(gauge);
           if (area == 0) {
-            ShowMessageAndWait(2, "COULD NOT FIND A MATCHING GAUGE.  PRESS ANY KEY: ");
+            ShowMessageAndWait(common::kTitleColour, "COULD NOT FIND A MATCHING GAUGE.  PRESS ANY KEY: ");
             common::ShowFieldValue(field, s.gauge);
             return false;
           }
@@ -360,8 +360,8 @@ bool BandHasPoints(const DeviceRecord& r, int band) {
 // record; false when the points are out of order (nothing is written).
 bool SaveEditedDevice(EditState& s, const EditLayout& layout) {
   DeviceRecord& r = s.record;
-  if (r.DeviceType == 1 && BandHasPoints(r, 3)) {
-    if (AskOnMessageRows(4, "DO YOU WISH TO GENERATE NEW MIN MELT AND TOTAL CLEAR", 4,
+  if (r.DeviceType == kFuse && BandHasPoints(r, 3)) {
+    if (AskOnMessageRows(common::kNoticeColour, "DO YOU WISH TO GENERATE NEW MIN MELT AND TOTAL CLEAR", common::kNoticeColour,
                          "CURVES FROM THE AVERAGE MELT CURVE DATA? (Y/N) ")) {
       GenerateFuseBands(r);
       LoadEditForm(s, layout);
@@ -372,7 +372,7 @@ bool SaveEditedDevice(EditState& s, const EditLayout& layout) {
     ReportImproperPointOrder();
     return false;
   }
-  common::PrintCentred(4, kMessageRow, "* ONE MOMENT PLEASE, SAVING DATA *");
+  common::PrintCentred(common::kNoticeColour, kMessageRow, "* ONE MOMENT PLEASE, SAVING DATA *");
   // A read-only database leaves the form unsaved; a failed write stays in it.
   if (!SaveDeviceRecord(s.record_number, r)) return DatabaseReadOnly(Manager().database);
   common::ClearScreenLine(kMessageRow);
@@ -414,7 +414,7 @@ bool SortCurveBandPoints(DeviceRecord& record, std::span<const int> bands, int s
 }
 
 void ReportImproperPointOrder() {
-  ShowMessageAndWait(2, "DEVICE DATA IS ENTERED IN IMPROPER ORDER. PRESS ANY KEY: ");
+  ShowMessageAndWait(common::kTitleColour, "DEVICE DATA IS ENTERED IN IMPROPER ORDER. PRESS ANY KEY: ");
 }
 
 void EditCurveDevice(int position) {
@@ -425,7 +425,7 @@ void EditCurveDevice(int position) {
   s.position = position;
   s.record_number = m.database.index.entry[position];
   s.record = ReadDevice(m.database, s.record_number);
-  if (s.record.DeviceType < 1 || s.record.DeviceType > 9) s.record.DeviceType = 1;
+  if (s.record.DeviceType < kFuse || s.record.DeviceType > kSpecialDevice) s.record.DeviceType = kFuse;
   s.gauge = GaugeOf(s.record.Settings[1]);
   EditLayout layout = LayoutOf(s.record);
   LoadEditForm(s, layout);
@@ -438,7 +438,7 @@ void EditCurveDevice(int position) {
     const int action = chain.ScreenAction;
     const int16_t direction = chain.Toolkit.FieldMoveDirection;
     if (field == 2 && s.record.DeviceType != type_before) {
-      if (s.record.DeviceType < 1 || s.record.DeviceType > 9) s.record.DeviceType = 1;
+      if (s.record.DeviceType < kFuse || s.record.DeviceType > kSpecialDevice) s.record.DeviceType = kFuse;
       if (s.record.DeviceType != type_before) {
         s.scroll = 0;
         layout = LayoutOf(s.record);
@@ -450,9 +450,9 @@ void EditCurveDevice(int position) {
       chain.ScreenAction = static_cast<int16_t>(action);
       chain.Toolkit.FieldMoveDirection = direction;
     }
-    if (action == common::kExitEsc || action == common::kExitF1 + 2) {
-      const bool save = action == common::kExitF1 + 2 ||
-                        (s.changed && AskOnMessageRow(4, " SAVE CHANGES? (Y/N) "));
+    if (action == common::kExitEsc || action == common::kExitF3) {
+      const bool save = action == common::kExitF3 ||
+                        (s.changed && AskOnMessageRow(common::kNoticeColour, " SAVE CHANGES? (Y/N) "));
       if (!save || SaveEditedDevice(s, layout)) return;
       chain.Toolkit.CurrentField = static_cast<int16_t>(ShapeOf(s.record, layout).first_field);
       continue;

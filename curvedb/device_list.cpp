@@ -19,7 +19,10 @@ namespace {
 constexpr const char* kNoComment = "NO COMMENT WAS ENTERED FOR THIS DEVICE";
 constexpr const char* kReadingData = "* ONE MOMENT PLEASE, READING DATA *";
 
-void ShowReading() { common::PrintCentred(4, kMessageRow, kReadingData); }
+void ShowReading() { common::PrintCentred(common::kNoticeColour, kMessageRow, kReadingData); }
+
+// Blanks all 80 columns of a screen row.
+void ClearWholeRow(int row) { common::PrintAtColour(common::kNormalColour, row, 1, std::string(machine::kTextColumns, ' ')); }
 
 void ScrollUpOne() {
   ManagerState& m = Manager();
@@ -43,7 +46,7 @@ void ShowListHelp() {
   std::array<uint8_t, 4000> saved{};
   machine::SaveTextScreen(saved);
   common::DrawDoubleBox(1, 1, 23, 80);
-  common::PrintCentred(3, 3, "SELECT MODEL TO EDIT");
+  common::PrintCentred(common::kInfoColour, 3, "SELECT MODEL TO EDIT");
   static constexpr std::pair<int, const char*> kLines[] = {
       {5, "    This field contains the  model number of the device currently on screen."},
       {6, "To view another device, use your arrow keys to scroll the cursor up or down."},
@@ -53,9 +56,9 @@ void ShowListHelp() {
       {12, "will delete a curve."},
       {14, "F9 allows you to show the list of curves for a different database file."},
   };
-  for (const auto& [row, text] : kLines) common::PrintAtColour(0, row, 3, text);
+  for (const auto& [row, text] : kLines) common::PrintAtColour(common::kNormalColour, row, 3, text);
   ClearWholeRow(24);  // the form's key line stands there
-  common::PrintAtColour(1, 24, 3, "PRESS ANY KEY TO CONTINUE: ");
+  common::PrintAtColour(common::kHighlightColour, 24, 3, "PRESS ANY KEY TO CONTINUE: ");
   common::GetKey();
   machine::RestoreTextScreen(saved);
 }
@@ -229,8 +232,8 @@ void ShowListRows() {
   }
   ShowDatabaseHeading();
   const ListRow& current = m.rows[m.CursorRow];
-  common::PrintAtColour(3, 21, 12, std::string(60, ' '));
-  if (current.holds_device) common::PrintAtColour(3, 21, 12, current.comment.substr(0, 60));
+  common::PrintAtColour(common::kInfoColour, 21, 12, std::string(60, ' '));
+  if (current.holds_device) common::PrintAtColour(common::kInfoColour, 21, 12, current.comment.substr(0, 60));
   machine::Locate(m.CursorRow + kListFirstRow - 1, 2);
   machine::ShowCursor(true);
 }
@@ -239,10 +242,10 @@ void ShowDatabaseHeading() {
   const ManagerState& m = Manager();
   const std::string position =
       "DEVICE " + std::to_string(HighlightedPosition()) + " OF " + std::to_string(EntryCount());
-  common::PrintAtColour(3, 4, 58, std::string(21, ' '));
-  common::PrintAtColour(3, 4, 80 - static_cast<int>(std::min<size_t>(position.size(), 21)), position.substr(0, 21));
-  common::PrintAtColour(3, 4, 19, std::string(10, ' '));
-  common::PrintAtColour(3, 4, 19, m.CurrentDatabaseName.substr(0, 10));
+  common::PrintAtColour(common::kInfoColour, 4, 58, std::string(21, ' '));
+  common::PrintAtColour(common::kInfoColour, 4, 80 - static_cast<int>(std::min<size_t>(position.size(), 21)), position.substr(0, 21));
+  common::PrintAtColour(common::kInfoColour, 4, 19, std::string(10, ' '));
+  common::PrintAtColour(common::kInfoColour, 4, 19, m.CurrentDatabaseName.substr(0, 10));
 }
 
 std::optional<std::string> BrowseCurveList() {
@@ -276,8 +279,6 @@ std::optional<std::string> BrowseCurveList() {
     }
   }
 }
-
-void ClearWholeRow(int row) { common::PrintAtColour(0, row, 1, std::string(machine::kTextColumns, ' ')); }
 
 namespace {
 

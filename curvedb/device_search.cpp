@@ -54,18 +54,18 @@ bool EditSearchCriteria(common::OptionsRecord& options) {
       default: options.SearchHighCapacity = common::EditSingleField(6, options.SearchHighCapacity); break;
     }
     const int action = chain.ScreenAction;
-    if ((field == 4 || field == 6) && (action == common::kExitMove || action == common::kExitF1 + 2)) {
+    if ((field == 4 || field == 6) && (action == common::kExitMove || action == common::kExitF3)) {
       const bool voltage = field == 4;
       const float low = voltage ? options.SearchLowVoltage : options.SearchLowCapacity;
       const float high = voltage ? options.SearchHighVoltage : options.SearchHighCapacity;
       if (high < low) {
-        ShowMessageAndWait(2, voltage ? "HI VOLTAGE VALUE MUST BE GREATER THAN LO VOLTAGE VALUE.  PRESS ANY KEY: "
+        ShowMessageAndWait(common::kTitleColour, voltage ? "HI VOLTAGE VALUE MUST BE GREATER THAN LO VOLTAGE VALUE.  PRESS ANY KEY: "
                                       : "HI CAPACITY VALUE MUST BE GREATER THAN LO CAPACITY VALUE.  PRESS ANY KEY: ");
         t.CurrentField = static_cast<int16_t>(field);
         continue;
       }
     }
-    if (action == common::kExitF1 + 2) {
+    if (action == common::kExitF3) {
       // F3 accepts only when both ranges hold, whichever field it came from.
       if (options.SearchHighVoltage < options.SearchLowVoltage) { t.CurrentField = 4; continue; }
       if (options.SearchHighCapacity < options.SearchLowCapacity) { t.CurrentField = 6; continue; }
@@ -114,7 +114,7 @@ void RunDeviceSearch() {
       return;
     }
   }
-  ShowMessageAndWait(2, "NO MATCHING DEVICE WAS FOUND.  PRESS ANY KEY: ");
+  ShowMessageAndWait(common::kTitleColour, "NO MATCHING DEVICE WAS FOUND.  PRESS ANY KEY: ");
 }
 
 void NewDeviceSearch() {

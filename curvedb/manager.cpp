@@ -43,11 +43,11 @@ bool ProjectDatabaseName(std::string& name) {
     name = FindFilesInSearchDirectories("CRV", directories);
     if (name.empty()) {
       common::ResetScreenColours();
-      common::PrintCentred(3, 9, "KESTRA CANNOT FIND ANY CURVE DATABASE FILES ON:");
-      for (int i = 0; i < 4; ++i) common::PrintCentred(2, 11 + i, directories[static_cast<size_t>(i)]);
-      common::PrintCentred(3, 16, "KESTRA WILL EXIT SO YOU CAN COPY THE DESIRED CURVE");
-      common::PrintCentred(3, 17, "DATABASE FILES INTO ONE OF THE ABOVE SUBDIRECTORIES.");
-      common::PrintCentred(1, 18, "PRESS ANY KEY TO EXIT KESTRA: ");
+      common::PrintCentred(common::kInfoColour, 9, "KESTRA CANNOT FIND ANY CURVE DATABASE FILES ON:");
+      for (int i = 0; i < 4; ++i) common::PrintCentred(common::kTitleColour, 11 + i, directories[static_cast<size_t>(i)]);
+      common::PrintCentred(common::kInfoColour, 16, "KESTRA WILL EXIT SO YOU CAN COPY THE DESIRED CURVE");
+      common::PrintCentred(common::kInfoColour, 17, "DATABASE FILES INTO ONE OF THE ABOVE SUBDIRECTORIES.");
+      common::PrintCentred(common::kHighlightColour, 18, "PRESS ANY KEY TO EXIT KESTRA: ");
       common::GetKey();
       machine::CloseRecordFile(file);
       Manager().no_database_found = true;
@@ -72,7 +72,7 @@ bool FindOrCreateDatabase(const std::string& name) {
   ManagerState& m = Manager();
   std::string path = LocateDatabaseFile(name);
   if (path.empty()) {
-    if (!AskOnMessageRow(2, "DATABASE '" + name + "' DOES NOT EXIST.  CREATE IT? (Y/N) ")) return false;
+    if (!AskOnMessageRow(common::kTitleColour, "DATABASE '" + name + "' DOES NOT EXIST.  CREATE IT? (Y/N) ")) return false;
     path = NewDatabasePath(name);
     if (!CreateDatabaseFile(name, path)) return false;
   }
@@ -122,20 +122,20 @@ void ConfigureGraph() {
     if (field <= 3) *integers[field - 1] = static_cast<int16_t>(common::EditIntegerField(field, *integers[field - 1]));
     else *reals[field - 4] = common::EditSingleField(field, *reals[field - 4]);
     const int action = chain.ScreenAction;
-    if (action == common::kExitF1 + 2) {
+    if (action == common::kExitF3) {
       const int scale = options.AmpereScaleFactor;
       if (scale != 1 && scale != 10 && scale != 100) {
-        ShowMessageAndWait(2, "AMPERE SCALE FACTOR MUST BE 1, 10, OR 100.  PRESS ANY KEY: ");
+        ShowMessageAndWait(common::kTitleColour, "AMPERE SCALE FACTOR MUST BE 1, 10, OR 100.  PRESS ANY KEY: ");
         t.CurrentField = 3;
         continue;
       }
       if (!(options.AxisMaxCurrent > 2 * options.AxisMinCurrent) || !(options.AxisMinCurrent > 0)) {
-        ShowMessageAndWait(2, "MAX AMP VALUE MUST BE GREATER THAN 2X MIN AMP VALUE.  PRESS ANY KEY: ");
+        ShowMessageAndWait(common::kTitleColour, "MAX AMP VALUE MUST BE GREATER THAN 2X MIN AMP VALUE.  PRESS ANY KEY: ");
         t.CurrentField = 5;
         continue;
       }
       if (!(options.AxisMaxTime > 2 * options.AxisMinTime) || !(options.AxisMinTime > 0)) {
-        ShowMessageAndWait(2, "MAX TIME VALUE MUST BE GREATER THAN 2X MIN TIME VALUE.  PRESS ANY KEY: ");
+        ShowMessageAndWait(common::kTitleColour, "MAX TIME VALUE MUST BE GREATER THAN 2X MIN TIME VALUE.  PRESS ANY KEY: ");
         t.CurrentField = 7;
         continue;
       }
@@ -223,12 +223,12 @@ void AdjustDeviceOnGraph(DeviceRecord& record) {
   // field is edited on the text screen and the graph drawn again.
   plot::LeaveGraphicsMode();
   common::ResetScreenColours();
-  const bool rated = record.DeviceType >= 1 && record.DeviceType <= 4;
-  common::PrintAtColour(3, 10, 10, rated ? "DEVICE RATING (AMPERES): " : "DEVICE VOLTAGE (VOLTS): ");
-  common::PrintAtColour(1, 12, 10, "ENTER A NEW VALUE, Esc TO KEEP THE OLD ONE");
+  const bool rated = record.DeviceType >= kFuse && record.DeviceType <= kElectronicBreaker;
+  common::PrintAtColour(common::kInfoColour, 10, 10, rated ? "DEVICE RATING (AMPERES): " : "DEVICE VOLTAGE (VOLTS): ");
+  common::PrintAtColour(common::kHighlightColour, 12, 10, "ENTER A NEW VALUE, Esc TO KEEP THE OLD ONE");
   std::string text;
   for (;;) {
-    common::PrintAtColour(0, 10, 35, common::PadToWidth(text, 10));
+    common::PrintAtColour(common::kNormalColour, 10, 35, common::PadToWidth(text, 10));
     machine::Locate(10, 35 + static_cast<int>(text.size()));
     const int key = common::GetKey();
     if (key == common::kKeyEsc) { text.clear(); break; }
@@ -331,7 +331,7 @@ void StartCurveDatabaseProgram() {
   // Without any curve database the suite ends, as its message screen said.
   if (Manager().no_database_found) machine::EndProgram(0);
   common::ResetScreenColours();
-  common::PrintCentred(4, 10, kLoading);
+  common::PrintCentred(common::kNoticeColour, 10, kLoading);
   const std::string program = common::LocateMissingFile(
       std::string(chain.ProgramDrive.view().substr(0, 1)) + ":" + chain.ProgramDirectory.str() + "KESTRA1.EXE", 0);
   machine::HandOverTo(program);

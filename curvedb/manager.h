@@ -78,8 +78,6 @@ void ShowMessageAndWait(int colour_index, std::string_view text);
 bool AskOnMessageRow(int colour_index, std::string_view question);
 // A question on row 25 under a line of its own on row 24.
 bool AskOnMessageRows(int line_colour_index, std::string_view line, int colour_index, std::string_view question);
-// Blanks all 80 columns of a screen row.
-void ClearWholeRow(int row);
 
 // ---- Search -------------------------------------------------------------------------
 struct SearchCriteria {

@@ -71,7 +71,7 @@ void ShowRatio(const project::DeviceSlot& slot) {
   const int column = t.FieldColumn[2] + t.FieldWidth[2] + 2;
   char text[40];
   std::snprintf(text, sizeof text, "(RATIO:%g/5)     ", static_cast<double>(slot.SettingValues[1]));
-  common::PrintAtColour(0, row, column, text);
+  common::PrintAtColour(common::kNormalColour, row, column, text);
 }
 
 void EditField(project::DeviceSlot& slot, int field, const SettingField& entry) {
@@ -81,7 +81,7 @@ void EditField(project::DeviceSlot& slot, int field, const SettingField& entry) 
     case Kind::kSetting:
       s[entry.index - 1] = common::EditSingleField(field, s[entry.index - 1]);
       // The adjustable breaker's band pickups follow the chosen pickup.
-      if (slot.DeviceType == 3 && entry.index == 2) s[0] = s[2] = s[1];
+      if (slot.DeviceType == curvedb::kAdjustableBreaker && entry.index == 2) s[0] = s[2] = s[1];
       break;
     case Kind::kOption:
       o[entry.index - 1] = static_cast<int16_t>(common::EditIntegerField(field, o[entry.index - 1]));
@@ -101,7 +101,7 @@ void EditField(project::DeviceSlot& slot, int field, const SettingField& entry) 
         menu::Chain().ScreenAction = static_cast<int16_t>(exit_code);
         if (area == 0) {
           // The size stays as it was and the cursor stays for another name.
-          PromptAndWait(1, "COULD NOT FIND A MATCHING GAUGE.  PRESS ANY KEY: ", false);
+          PromptAndWait(common::kHighlightColour, "COULD NOT FIND A MATCHING GAUGE.  PRESS ANY KEY: ", false);
           menu::Chain().ScreenAction = static_cast<int16_t>(exit_code);
           if (exit_code == common::kExitMove) menu::Chain().Toolkit.FieldMoveDirection = common::kMoveStay;
         } else {
@@ -118,21 +118,21 @@ void ShowI2tComparison(int slot) {
   const std::vector<std::string> lines = I2tComparisonLines(menu::Chain().DrawingBuffer, slot);
   const std::string bottom = std::string(" \xC8") + std::string(74, '\xCD') + "\xBC";
   int row = 7;
-  common::PrintAtColour(2, row, 1, bottom);
+  common::PrintAtColour(common::kTitleColour, row, 1, bottom);
   // The sides stand in the columns of the bottom edge's corners (2 and 77),
   // so that the box closes.
   for (const std::string& line : lines) {
-    common::PrintAtColour(0, row, 3, std::string(74, ' '));
-    common::PrintAtColour(3, row, 5, line.substr(0, 72));
-    common::PrintAtColour(2, row, 2, "\xBA");
-    common::PrintAtColour(2, row, 77, "\xBA");
+    common::PrintAtColour(common::kNormalColour, row, 3, std::string(74, ' '));
+    common::PrintAtColour(common::kInfoColour, row, 5, line.substr(0, 72));
+    common::PrintAtColour(common::kTitleColour, row, 2, "\xBA");
+    common::PrintAtColour(common::kTitleColour, row, 77, "\xBA");
     ++row;
-    common::PrintAtColour(2, row, 1, bottom);
+    common::PrintAtColour(common::kTitleColour, row, 1, bottom);
   }
 }
 
 bool FuseComparable(const project::DeviceSlot& slot) {
-  return slot.DeviceType == 1 && slot.CurveRecordNumber > 0 && slot.MeltI2t != 0 && slot.ClearI2t != 0 &&
+  return slot.DeviceType == curvedb::kFuse && slot.CurveRecordNumber > 0 && slot.MeltI2t != 0 && slot.ClearI2t != 0 &&
          slot.FuseRating != 0;
 }
 
@@ -170,25 +170,25 @@ void AdjustDeviceSettings(int slot) {
   menu::ChainBlock& chain = menu::Chain();
   common::ToolkitState& t = chain.Toolkit;
   project::DeviceSlot& device = chain.DrawingBuffer.Slot[slot - 1];
-  if (device.DeviceType < 1 || device.DeviceType > 9) {
-    PromptAndWait(1, "THIS DEVICE HAS NO SETTINGS TO ADJUST.  PRESS ANY KEY: ", false);
+  if (device.DeviceType < curvedb::kFuse || device.DeviceType > curvedb::kSpecialDevice) {
+    PromptAndWait(common::kHighlightColour, "THIS DEVICE HAS NO SETTINGS TO ADJUST.  PRESS ANY KEY: ", false);
     return;
   }
   // The settings form covers the whole screen; the main loop rebuilds it.
   chain.ScreenAction = 1;
   common::LoadForm(kFirstSettingsForm + device.DeviceType);
-  common::PrintAtColour(1, 2, 3, "DEVICE #" + std::to_string(slot) + ": " + Trimmed(device.DeviceId) + "  (" +
+  common::PrintAtColour(common::kHighlightColour, 2, 3, "DEVICE #" + std::to_string(slot) + ": " + Trimmed(device.DeviceId) + "  (" +
                                      DeviceTypeNameOf(device.DeviceType) + ")");
   const std::vector<SettingField>& fields = FieldsOfType(device.DeviceType);
   const int count = std::min<int>(static_cast<int>(fields.size()), t.FieldCount);
   for (int f = 1; f <= count; ++f) common::ShowFieldValue(f, FieldText(device, f, fields[static_cast<size_t>(f - 1)]));
-  if (device.DeviceType == 5) ShowRatio(device);
-  if (device.DeviceType == 1) ShowI2tComparison(slot);
+  if (device.DeviceType == curvedb::kOverloadRelay) ShowRatio(device);
+  if (device.DeviceType == curvedb::kFuse) ShowI2tComparison(slot);
   if (count == 0) return;
   for (;;) {
     const int field = std::clamp<int>(t.CurrentField, 1, count);
     EditField(device, field, fields[static_cast<size_t>(field - 1)]);
-    if (device.DeviceType == 5) ShowRatio(device);
+    if (device.DeviceType == curvedb::kOverloadRelay) ShowRatio(device);
     if (chain.ScreenAction == common::kExitEsc) break;
     common::WrapFieldNumber();
   }

@@ -24,7 +24,7 @@ void WriteDrawing(int number, const project::DrawingRecord& drawing) {
 }  // namespace
 
 void SaveDrawingRecord() {
-  common::PrintCentred(4, kMessageRow, "* ONE MOMENT PLEASE, SAVING DATA *");
+  common::PrintCentred(common::kNoticeColour, kMessageRow, "* ONE MOMENT PLEASE, SAVING DATA *");
   WriteDrawing(menu::Chain().Plot.CurrentDrawing, menu::Chain().DrawingBuffer);
   common::ClearScreenLine(kMessageRow);
 }
@@ -39,7 +39,7 @@ void LoadDrawingRecord() {
   // Drawings past the end are written blank first, so the file has no holes.
   for (int n = state.DrawingCount + 1; n <= current; ++n) WriteDrawing(n, InitBlankDrawing(n));
   state.DrawingCount = project::DrawingCount(machine::FileLength(state.project));
-  common::PrintCentred(4, kMessageRow, "* ONE MOMENT PLEASE, READING DATA *");
+  common::PrintCentred(common::kNoticeColour, kMessageRow, "* ONE MOMENT PLEASE, READING DATA *");
   std::array<uint8_t, project::kProjectRecordLength> bytes{};
   machine::ReadRecord(state.project, current + 4, bytes);
   chain.DrawingBuffer = project::DecodeDrawingRecord(bytes);
@@ -69,7 +69,7 @@ project::DrawingRecord InitBlankDrawing(int drawing_number) { return project::Ne
 
 void ShowDrawingCount() {
   std::string text = std::to_string(State().DrawingCount) + " ";
-  common::PrintAtColour(0, 2, 20, text.substr(0, 2));
+  common::PrintAtColour(common::kNormalColour, 2, 20, text.substr(0, 2));
 }
 
 }  // namespace editor

@@ -77,7 +77,7 @@ void ConfigureGraph() {
     if (chain.ScreenAction == common::kExitEsc) {
       const std::string problem = ConfigProblem(d);
       if (problem.empty()) break;
-      PromptAndWait(1, problem, false);
+      PromptAndWait(common::kHighlightColour, problem, false);
       chain.ScreenAction = common::kExitMove;
       t.FieldMoveDirection = common::kMoveStay;
     }
@@ -97,7 +97,7 @@ void EditOneLineDiagram() {
     else if (f >= 2 && f <= 1 + project::kSlotCount) {
       const int type = d.OneLineSequence[f - 2];
       common::ShowFieldValue(f, common::FieldNumberText(f, type));
-      common::PrintAtColour(0, t.FieldRowCode[f] / 10, t.FieldColumn[f] + t.FieldWidth[f] + 2,
+      common::PrintAtColour(common::kNormalColour, t.FieldRowCode[f] / 10, t.FieldColumn[f] + t.FieldWidth[f] + 2,
                             common::PadToWidth(type == 0 ? "" : DeviceTypeNameOf(type), 20));
     }
   };

@@ -57,14 +57,14 @@ void ShowFormValues() {
 }
 
 void DrawFunctionKeyBar() {
-  common::PrintAtColour(0, 28, 2, "F2-ONE LINE DIAG   F3-LOCATOR   F4-PRINT/PLOT    F9-ZOOM IN   F6-LABEL CURVE");
-  common::PrintAtColour(0, 29, 2, "F7-ADJUST DEVICE   F8-CONFIGR   F5-ADD DRAWING   SF9-UNZOOM   ESC-EXIT SCREEN");
+  common::PrintAtColour(common::kNormalColour, 28, 2, "F2-ONE LINE DIAG   F3-LOCATOR   F4-PRINT/PLOT    F9-ZOOM IN   F6-LABEL CURVE");
+  common::PrintAtColour(common::kNormalColour, 29, 2, "F7-ADJUST DEVICE   F8-CONFIGR   F5-ADD DRAWING   SF9-UNZOOM   ESC-EXIT SCREEN");
   const struct {
     int row, column;
     const char* name;
   } keys[] = {{28, 2, "F2"}, {28, 21, "F3"}, {28, 34, "F4"}, {28, 51, "F9"}, {28, 64, "F6"},
               {29, 2, "F7"}, {29, 21, "F8"}, {29, 34, "F5"}, {29, 51, "\x18" "F9"}, {29, 64, "ESC"}};
-  for (const auto& key : keys) common::PrintAtColour(1, key.row, key.column, key.name);
+  for (const auto& key : keys) common::PrintAtColour(common::kHighlightColour, key.row, key.column, key.name);
 }
 
 void BuildScreen() {
@@ -149,7 +149,7 @@ bool PickDevice(int slot, bool& taken) {
   const int number = FindDeviceByModel(database, model, record);
   machine::CloseRecordFile(database.file);
   if (number == 0) {
-    PromptAndWait(2, "NO MATCHING DEVICE WAS FOUND.  PRESS ANY KEY: ", true);
+    PromptAndWait(common::kTitleColour, "NO MATCHING DEVICE WAS FOUND.  PRESS ANY KEY: ", true);
     return false;
   }
   TakeDeviceIntoSlot(device, number, record);
@@ -223,7 +223,7 @@ bool EditSlotFields(int field, bool draw_panel) {
 
 [[noreturn]] void HandOverToMasterMenu() {
   const std::string path = common::LocateMissingFile(kMasterMenu, 0);
-  common::PrintCentred(4, 10, " ONE MOMENT PLEASE - * LOADING * ");
+  common::PrintCentred(common::kNoticeColour, 10, " ONE MOMENT PLEASE - * LOADING * ");
   machine::HandOverTo(path);
 }
 
@@ -233,7 +233,7 @@ bool EditSlotFields(int field, bool draw_panel) {
   const menu::ChainBlock& chain = menu::Chain();
   common::ResetScreenColours();
   common::Beep();
-  common::PrintCentred(2, 12, project::ProjectRefusal(opening, chain.ProjectFileName.str() + ".KPJ") +
+  common::PrintCentred(common::kTitleColour, 12, project::ProjectRefusal(opening, chain.ProjectFileName.str() + ".KPJ") +
                                   ".  PRESS ANY KEY: ");
   common::GetKey();
   common::ResetScreenColours();
@@ -267,7 +267,7 @@ void AddDrawing() {
   menu::ChainBlock& chain = menu::Chain();
   EditorState& state = State();
   if (state.DrawingCount >= project::kMaxDrawings) {
-    PromptAndWait(2, "CANNOT ENTER MORE THAN 24 DRAWINGS PER PROJECT.  PRESS ANY KEY: ", true);
+    PromptAndWait(common::kTitleColour, "CANNOT ENTER MORE THAN 24 DRAWINGS PER PROJECT.  PRESS ANY KEY: ", true);
     return;
   }
   SaveDrawingRecord();
@@ -295,46 +295,46 @@ After Dispatch(int code, int field) {
     case common::kExitPageDown:
       ChangeDrawing(chain.Plot.CurrentDrawing >= state.DrawingCount ? 1 : chain.Plot.CurrentDrawing + 1);
       break;
-    case common::kExitF1 + 1:  // F2
+    case common::kExitF2:
       if (slot > 0) state.PendingSlot = slot;
       EditOneLineDiagram();
       return After::kRebuild;
-    case common::kExitF1 + 2: {  // F3
+    case common::kExitF3: {
       int mode = 1;
       RunLocator(state.options, mode);
       chain.ScreenAction = common::kExitMove;
       chain.Toolkit.FieldMoveDirection = common::kMoveStay;
       break;
     }
-    case common::kExitF1 + 3:  // F4
+    case common::kExitF4:
       PrintPlotExit();
-    case common::kExitF1 + 4:  // F5
+    case common::kExitF5:
       AddDrawing();
       break;
-    case common::kExitF1 + 5:  // F6
+    case common::kExitF6:
       if (slot > 0) state.PendingSlot = slot;
       if (GraphZoomed()) ApplyAxesAndRedraw();
       PlaceDeviceLabel(slot);
       return After::kRebuild;
-    case common::kExitF1 + 6:  // F7
+    case common::kExitF7:
       if (slot == 0) {
-        PromptAndWait(1, "PLACE CURSOR ON DEVICE BEFORE ADJUSTING SETTINGS.  PRESS ANY KEY: ", false);
+        PromptAndWait(common::kHighlightColour, "PLACE CURSOR ON DEVICE BEFORE ADJUSTING SETTINGS.  PRESS ANY KEY: ", false);
       } else if (Trimmed(SlotRecord(slot).DeviceId).empty()) {
-        PromptAndWait(1, "ENTER A DEVICE BEFORE ADJUSTING SETTINGS.  PRESS ANY KEY: ", false);
+        PromptAndWait(common::kHighlightColour, "ENTER A DEVICE BEFORE ADJUSTING SETTINGS.  PRESS ANY KEY: ", false);
       } else {
         state.PendingSlot = slot;
         AdjustDeviceSettings(slot);
         return After::kRebuild;
       }
       break;
-    case common::kExitF1 + 7:  // F8
+    case common::kExitF8:
       if (slot > 0) state.PendingSlot = slot;
       ConfigureGraph();
       return After::kRebuild;
-    case common::kExitF1 + 8:  // F9
+    case common::kExitF9:
       ZoomInWindow();
       break;
-    case common::kExitShiftF1 + 8:  // Shift-F9
+    case common::kExitShiftF9:
       ApplyAxesAndRedraw();
       break;
     case common::kExitRowPick: {
@@ -455,13 +455,9 @@ void RunEditor() {
     }
     const int code = chain.ScreenAction;
     if (code == common::kExitEsc) EscapeExit();
+    // Pop-ups over the graphics screen put back what they covered (the
+    // toolkit saves the screen under them), so nothing is redrawn after one.
     if (Dispatch(code, t.CurrentField) == After::kRebuild) rebuild = true;
-    if (t.PopupOverwrote == 1 && !rebuild) {
-      t.PopupOverwrote = 0;
-      DrawFunctionKeyBar();
-      ShowFormValues();
-      DrawGraph();
-    }
     common::WrapFieldNumber();
   }
 }

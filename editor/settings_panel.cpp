@@ -98,7 +98,7 @@ std::vector<std::string> SettingsPanelLines(const project::DeviceSlot& slot, con
   const int16_t* o = slot.OptionValues;
   const std::string trip = "Trip Rating:    " + FormatUsing("##,###", s[13]) + " A";
   switch (slot.DeviceType) {
-    case 1:
+    case curvedb::kFuse:
       lines.push_back(o[0] == 1 ? "Display Average Curve" : "Display MinMelt+Tot Clear");
       lines.push_back(trip);
       if (drawing.I2tCheck == 1) {
@@ -107,27 +107,27 @@ std::vector<std::string> SettingsPanelLines(const project::DeviceSlot& slot, con
         lines.push_back(std::string("ClearI") + kSuperTwo + "T:" + FormatUsing("######.###", slot.ClearI2t) + " x10^3");
       }
       break;
-    case 2:
+    case curvedb::kFixedBreaker:
       lines.push_back(trip);
       break;
-    case 3:
+    case curvedb::kAdjustableBreaker:
       lines.push_back(trip);
       lines.push_back("Pickup:      " + FormatUsing("#,###.###", s[1]) + " A");
       break;
-    case 4:
+    case curvedb::kElectronicBreaker:
       lines.push_back("TRIP: " + FormatUsing("#####", s[13]) + "   FRAME: " + FormatUsing("#####", s[12]));
       lines.push_back("LT:  " + FormatUsing("####.###", s[0]) + " A " + FormatUsing("####.###", s[1]) + " S");
       lines.push_back("ST:  " + FormatUsing("####.###", s[2]) + " A " + FormatUsing("####.###", s[3]) + " S");
       if (o[0] == 1) lines.push_back("I2T: " + FormatUsing("####.###", s[5]) + " A");
       lines.push_back("INST:" + FormatUsing("####.###", s[4]) + " A");
       break;
-    case 5:
+    case curvedb::kOverloadRelay:
       lines.push_back("Inst Pickup:    " + FormatUsing("###.##", s[3]) + " A");
       lines.push_back("Time Dial:        " + FormatUsing("##.#", s[0]) + " S");
       lines.push_back("Xfmr Ratio:      " + FormatUsing("#,###", s[1]) + "/5");
       lines.push_back("Xfmr Tap:         " + FormatUsing("##.#", s[2]) + "  ");
       break;
-    case 6: {
+    case curvedb::kTransformerDamage: {
       static const char* kConnections[4] = {"    WYE/WYE", "  WYE/DELTA", "  DELTA/WYE", "DELTA/DELTA"};
       const float kva = record ? record->Settings[0] : 0.0f;
       const float impedance = record ? record->Settings[2] : 0.0f;
@@ -138,7 +138,7 @@ std::vector<std::string> SettingsPanelLines(const project::DeviceSlot& slot, con
       lines.push_back(Box(o[0] == 1) + " ANSI Pt.  " + Box(o[1] == 1) + " Inrush");
       break;
     }
-    case 7: {
+    case curvedb::kCableDamage: {
       std::string first;
       for (const curvedb::ConductorGauge& gauge : curvedb::kConductorGauges) {
         if (static_cast<float>(gauge.circular_mils) == s[2]) {
@@ -153,7 +153,7 @@ std::vector<std::string> SettingsPanelLines(const project::DeviceSlot& slot, con
       lines.push_back("Cables/Phase:      " + FormatUsing("###", o[1]) + "  ");
       break;
     }
-    case 8: {
+    case curvedb::kMotorStarting: {
       const MotorMethod* method = o[0] >= 1 && o[0] <= 6 ? &kMotorMethods[o[0] - 1] : nullptr;
       const int tap = o[1] >= 1 && o[1] <= 3 ? o[1] - 1 : -1;
       lines.push_back("Full Load Amps: " + FormatUsing("###.##", s[0]) + " A");
@@ -170,7 +170,7 @@ std::vector<std::string> SettingsPanelLines(const project::DeviceSlot& slot, con
       lines.push_back("Percent Inrush:    " + FormatUsing("###", inrush) + " %");
       break;
     }
-    case 9:
+    case curvedb::kSpecialDevice:
       if (record) {
         lines.push_back(RecordText(record->Text1, sizeof record->Text1));
         lines.push_back(RecordText(record->Text2, sizeof record->Text2));
@@ -179,7 +179,7 @@ std::vector<std::string> SettingsPanelLines(const project::DeviceSlot& slot, con
     default:
       break;
   }
-  if (slot.DeviceType >= 1 && slot.DeviceType <= 9 && s[14] != 0) {
+  if (slot.DeviceType >= curvedb::kFuse && slot.DeviceType <= curvedb::kSpecialDevice && s[14] != 0) {
     lines.push_back("Fault Current:  " + FormatUsing("######", s[14]) + " A");
   }
   return lines;
@@ -205,7 +205,8 @@ void DrawSettingsPanel(int slot) {
   plot::PrintAtCell(colour, 17, 2, DeviceTypeNameOf(type));
   if (type == 0) return;
   curvedb::DeviceRecord record{};
-  const bool have_record = (type == 6 || type == 9) && ReadSlotDevice(device, record);
+  const bool have_record =
+      (type == curvedb::kTransformerDamage || type == curvedb::kSpecialDevice) && ReadSlotDevice(device, record);
   const std::vector<std::string> lines = SettingsPanelLines(device, chain.DrawingBuffer, have_record ? &record : nullptr);
   for (size_t i = 0; i < lines.size() && i < 7; ++i) {
     plot::PrintAtCell(colour, 18 + static_cast<int>(i), 2, lines[i].substr(0, 27));

@@ -106,7 +106,7 @@ LocatorPoint RunLocator(common::OptionsRecord& options, int& mode) {
   for (;;) {
     const std::vector<SavedPixel> saved = DrawCross(p, r);
     common::ClearScreenLine(kMessageRow);
-    common::PrintAtColour(1, kMessageRow, 3, std::string(hint) + "  " + Readout(p) + "  ENTER/ESC");
+    common::PrintAtColour(common::kHighlightColour, kMessageRow, 3, std::string(hint) + "  " + Readout(p) + "  ENTER/ESC");
     const int key = common::GetKey();
     EraseCross(saved);
     int dx = 0, dy = 0;

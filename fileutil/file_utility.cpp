@@ -236,6 +236,12 @@ bool ChooseFileAction(const std::string& directory, const std::string& name) {
 }
 
 void DeleteProjectFile(const std::string& directory, const std::string& name) {
+  // A read-only file (the host's read-only attribute) is never deleted.
+  if (machine::FileIsReadOnly(ProjectFilePath(directory, name))) {
+    common::Beep();
+    ShowOutcome("THE FILE IS READ-ONLY - DELETE OPERATION ABORTED");
+    return;
+  }
   const std::string question =
       IsCurrentProject(directory, name)
           ? std::string("DO YOU REALLY WANT TO DELETE THE CURRENT PROJECT FILE (Y/N)? ")
@@ -314,6 +320,11 @@ void CopyProjectFile(const std::string& directory, const std::string& name) {
     ShowOutcome("CANNOT COPY OVER ITSELF");
     return;
   }
+  if (machine::FileIsReadOnly(target_file)) {
+    common::Beep();
+    ShowOutcome("THE DESTINATION FILE IS READ-ONLY - COPY OPERATION ABORTED");
+    return;
+  }
   char answer = 'Y';
   if (IsCurrentProject(target_directory, target_name)) {
     answer = PromptYesNo("DO YOU REALLY WANT TO COPY OVER THE CURRENT PROJECT FILE (Y/N)? ");
@@ -338,6 +349,13 @@ void CopyProjectFile(const std::string& directory, const std::string& name) {
   }
   ShowWorking("COPYING ...");
   const int error = CopyFileContents(source_file, target_file);
+  if (error == machine::kPermissionDenied) {
+    // A source that may not be read, or a destination directory that takes
+    // no new file: reported, and nothing has changed.
+    common::Beep();
+    ShowOutcome("ACCESS DENIED - COPY OPERATION ABORTED");
+    return;
+  }
   if (error != 0) machine::RaiseRunTimeError(error);
   ShowOutcome("COPY OPERATION COMPLETED");
 }

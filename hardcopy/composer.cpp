@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/prompts.h"
 #include "curvedb/curve_file.h"
 #include "hardcopy/hardcopy.h"
 #include "menu/chain_block.h"
@@ -301,7 +302,7 @@ bool ComposeSlotLoop(std::string_view pen_up) {
   for (int slot = 0; slot < 10; ++slot) {
     chain.RunStatus = 0;
     if (SlotPlotted(slot)) {
-      UtilPrintCentred(4, 10, "PROCESSING CURVE # " + IntText(slot + 1));
+      UtilPrintCentred(common::kNoticeColour, 10, "PROCESSING CURVE # " + IntText(slot + 1));
       ComposeSlotCurve(slot);
     }
     if (chain.DrawingBuffer.Slot[slot].LabelCurrent != 0.0f) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/options_file.h"
+#include "common/prompts.h"
 #include "hardcopy/hardcopy.h"
 #include "menu/chain_block.h"
 #include "plot/plot.h"
@@ -42,9 +43,9 @@ void BuildJobTables(HardcopyJob& job) {
 void ShowLoadingMessage() {
   UtilResetScreenColours();
   const std::string line(kLoadingText.size(), '\xC4');
-  UtilPrintCentred(4, 9, "\xDA" + line + "\xBF");
-  UtilPrintCentred(4, 10, "\xB3" + std::string(kLoadingText) + "\xB3");
-  UtilPrintCentred(4, 11, "\xC0" + line + "\xD9");
+  UtilPrintCentred(common::kNoticeColour, 9, "\xDA" + line + "\xBF");
+  UtilPrintCentred(common::kNoticeColour, 10, "\xB3" + std::string(kLoadingText) + "\xB3");
+  UtilPrintCentred(common::kNoticeColour, 11, "\xC0" + line + "\xD9");
 }
 
 // Sheet sizes and offsets in plotter units; the values of a damaged options
@@ -110,8 +111,8 @@ bool OpenOutputPort() {
   const int port = job.options.OutputPort;
   if (port >= 1 && port <= 3 && !machine::PrinterPortReady(port)) {
     UtilResetScreenColours();
-    UtilPrintCentred(2, 10, "YOUR PRINTER IS NOT READY.  CORRECT THE ERROR AND");
-    UtilPrintCentred(2, 12, "PRESS ANY KEY TO CONTINUE OR PRESS ESC TO ABORT: ");
+    UtilPrintCentred(common::kTitleColour, 10, "YOUR PRINTER IS NOT READY.  CORRECT THE ERROR AND");
+    UtilPrintCentred(common::kTitleColour, 12, "PRESS ANY KEY TO CONTINUE OR PRESS ESC TO ABORT: ");
     if (static_cast<int>(WaitKeyCode()) == 27) return false;
   }
   job.channel19 = machine::OpenChannel(OutputDeviceName(job.options));
@@ -216,7 +217,7 @@ void RunDrawingLoop() {
   for (int n = 1; n <= drawings; ++n) selected += Selected(job.options, n) ? 1 : 0;
   job.destination = job.options.OutputDestination;
   if (selected == 0) {
-    UtilPrintCentred(4, 12, "NO DRAWINGS SELECTED TO PLOT.  PRESS ANY KEY: ");
+    UtilPrintCentred(common::kNoticeColour, 12, "NO DRAWINGS SELECTED TO PLOT.  PRESS ANY KEY: ");
     WaitKeyCode();
   } else if (job.destination == 1) {
     ShowPreview(file, drawings);
@@ -237,8 +238,8 @@ void RunDrawingLoop() {
         TakeDrawingRanges();
         if (job.format != kFormatPcx) {
           UtilResetScreenColours();
-          UtilPrintCentred(4, 6, IntText(selected) + " DRAWING(S) SELECTED OUT OF " + IntText(drawings));
-          UtilPrintCentred(4, 8, IntText(completed) + " DRAWING(S) COMPLETED");
+          UtilPrintCentred(common::kNoticeColour, 6, IntText(selected) + " DRAWING(S) SELECTED OUT OF " + IntText(drawings));
+          UtilPrintCentred(common::kNoticeColour, 8, IntText(completed) + " DRAWING(S) COMPLETED");
         }
         PrepareCornerBox();
         std::string file_name;
@@ -251,9 +252,9 @@ void RunDrawingLoop() {
         ++plotted;
         if ((job.format == kFormatHpgl || job.format == kFormatDmpl) && job.destination == 2 &&
             plotted < selected) {
-          UtilPrintCentred(4, 25, "PLEASE MOUNT NEW SHEET ON PLOTTER. PRESS ANY KEY WHEN READY: ");
+          UtilPrintCentred(common::kNoticeColour, 25, "PLEASE MOUNT NEW SHEET ON PLOTTER. PRESS ANY KEY WHEN READY: ");
           if (static_cast<int>(WaitKeyCode()) == 27) chain.RunStatus = kDrawingAbandoned;
-          UtilPrintAtColour(0, 25, 1, std::string(78, ' '));
+          UtilPrintAtColour(common::kNormalColour, 25, 1, std::string(78, ' '));
         }
         ++completed;
       }
@@ -283,7 +284,7 @@ void HardcopyMain() {
   if (job.destination == 2) CloseChannel19();
   UtilResetScreenColours();
   chain.Toolkit.HideCursorOnce = -1;
-  UtilPrintCentred(4, 10, kLoadingText);
+  UtilPrintCentred(common::kNoticeColour, 10, kLoadingText);
   const std::string menu_program = LocateMissingFileByMode("KESTRA1.EXE", 0);
   machine::HandOverTo(menu_program);
 }

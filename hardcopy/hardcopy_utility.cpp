@@ -48,17 +48,17 @@ std::string LocateMissingFileByMode(std::string_view specification, int mode) {
     }
     if (mode == 1) return "";
     UtilResetScreenColours();
-    UtilPrintCentred(2, 1, "** FILE '" + name + "' IS MISSING! **");
+    UtilPrintCentred(common::kTitleColour, 1, "** FILE '" + name + "' IS MISSING! **");
     if (mode == 3) {
-      UtilPrintAtColour(1, 3, 1, "ENTER THE DRIVE DESIGNATOR FOR THE MISSING FILE: ");
+      UtilPrintAtColour(common::kHighlightColour, 3, 1, "ENTER THE DRIVE DESIGNATOR FOR THE MISSING FILE: ");
     } else {
-      UtilPrintAtColour(5, 3, 1, "INSERT DISK CONTAINING MISSING FILE IN DRIVE 'A'");
-      UtilPrintAtColour(1, 4, 1, "PRESS ANY KEY WHEN READY OR ESCAPE KEY TO END EXECUTION: ");
+      UtilPrintAtColour(common::kWarningColour, 3, 1, "INSERT DISK CONTAINING MISSING FILE IN DRIVE 'A'");
+      UtilPrintAtColour(common::kHighlightColour, 4, 1, "PRESS ANY KEY WHEN READY OR ESCAPE KEY TO END EXECUTION: ");
     }
     const int key = static_cast<int>(WaitKeyCode());
     if (key == EscapeCode()) {
       UtilResetScreenColours();
-      UtilPrintAtColour(5, 1, 1, "** MISSING FILE EXIT **");
+      UtilPrintAtColour(common::kWarningColour, 1, 1, "** MISSING FILE EXIT **");
       machine::EndProgram(1);
     }
     UtilResetScreenColours();

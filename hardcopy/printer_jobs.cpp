@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/prompts.h"
 #include "hardcopy/hardcopy.h"
 #include "menu/chain_block.h"
 #include "plot/plot.h"
@@ -106,10 +107,10 @@ void AbandonPage() {
 // Sends the page strip with the progress display; false after Escape.
 bool SendStrip() {
   HardcopyJob& job = Job();
-  UtilPrintAtColour(4, 14, 19, "SENDING DATA TO PRINTER. PERCENT COMPLETE:");
+  UtilPrintAtColour(common::kNoticeColour, 14, 19, "SENDING DATA TO PRINTER. PERCENT COMPLETE:");
   for (int row = 0; row < kStripRows; ++row) {
-    UtilPrintAtColour(0, 14, 62, std::string(6, ' '));
-    UtilPrintAtColour(4, 14, 62, PercentCompleteText(row));
+    UtilPrintAtColour(common::kNormalColour, 14, 62, std::string(6, ' '));
+    UtilPrintAtColour(common::kNoticeColour, 14, 62, PercentCompleteText(row));
     Send("\x1B*b150W");
     SendBytes(job.page_strip[static_cast<size_t>(row)]);
     if (EscapePressed()) {
@@ -117,7 +118,7 @@ bool SendStrip() {
       return false;
     }
   }
-  UtilPrintAtColour(0, 14, 1, std::string(78, ' '));
+  UtilPrintAtColour(common::kNormalColour, 14, 1, std::string(78, ' '));
   return true;
 }
 
@@ -211,12 +212,12 @@ void PrintLaserJetRaster() {
   Send("\x1B*t150R");
   Send("\x1B*r0A");
   for (job.pass = 1; job.pass <= 4; ++job.pass) {
-    UtilPrintCentred(4, 10, "PREPARING DRAWING. PASS # " + IntText(job.pass) + " OF 4");
+    UtilPrintCentred(common::kNoticeColour, 10, "PREPARING DRAWING. PASS # " + IntText(job.pass) + " OF 4");
     for (auto& row : job.page_strip) row.fill(0);
     for (int slot = 0; slot < 10; ++slot) {
       chain.RunStatus = 0;
       if (SlotPlotted(slot)) {
-        UtilPrintCentred(4, 12, "PROCESSING CURVE # " + IntText(slot + 1));
+        UtilPrintCentred(common::kNoticeColour, 12, "PROCESSING CURVE # " + IntText(slot + 1));
         for (auto& row : job.curve_strip) row.fill(0);
         job.raster_target = 2;
         ComposeSlotCurve(slot);

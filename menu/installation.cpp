@@ -69,13 +69,13 @@ void ShowSamples(const Screen& s) {
     machine::SetTextColour(s.values.foreground[i], s.values.background[i] & 7);
     machine::Print("  " + std::to_string(i) + " ");
   }
-  common::SetColourIndex(0);
+  common::SetColourIndex(common::kNormalColour);
 }
 
 void ShowValues(const Screen& s) {
   const InstallationValues& v = s.values;
   ShowRadioMarks(kFieldFirstMonitor, kFieldLastMonitor, v.monitor);
-  common::PrintAtColour(0, kProposalRow, kProposalColumn,
+  common::PrintAtColour(common::kNormalColour, kProposalRow, kProposalColumn,
                         "PROPOSED BY THE DISPLAY TEST: " + std::to_string(common::DetectDisplayAdapter()));
   common::ShowFieldValue(kFieldDrive, std::string(1, v.program_drive));
   common::ShowFieldValue(kFieldDirectory, v.program_directory);
@@ -90,9 +90,9 @@ void ShowInstallationForm(const Screen& s, std::string_view product_word, std::s
   const ChainBlock& chain = Chain();
   Chain().ScreenAction = 0;
   common::LoadForm(kInstallationForm);
-  common::PrintCentred(2, 2, title);
-  common::PrintAtColour(1, 2, title_column, chain.ProjectFileName.view());
-  common::PrintCentred(2, kHeadingRow, std::string(product_word) + " INSTALLATION OPTIONS");
+  common::PrintCentred(common::kTitleColour, 2, title);
+  common::PrintAtColour(common::kHighlightColour, 2, title_column, chain.ProjectFileName.view());
+  common::PrintCentred(common::kTitleColour, kHeadingRow, std::string(product_word) + " INSTALLATION OPTIONS");
   ShowValues(s);
 }
 

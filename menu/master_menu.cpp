@@ -72,7 +72,7 @@ int RunMenuEntry(int entry) {
 // to choose: say so and end, rather than run an empty menu for ever.
 [[noreturn]] void EndWithoutMenuForm() {
   common::ResetScreenColours();
-  common::PrintCentred(2, 12, std::string("THE MASTER MENU FORM (FORM 0) IS MISSING") + std::string(kPressAnyKey));
+  common::PrintCentred(common::kTitleColour, 12, std::string("THE MASTER MENU FORM (FORM 0) IS MISSING") + std::string(kPressAnyKey));
   common::GetKey();
   common::ResetScreenColours();
   machine::EndProgram(1);
@@ -81,7 +81,7 @@ int RunMenuEntry(int entry) {
 }  // namespace
 
 void AskExitQuestion() {
-  common::PrintAtColour(4, kExitRow, kExitColumn, kExitQuestion);
+  common::PrintAtColour(common::kNoticeColour, kExitRow, kExitColumn, kExitQuestion);
   std::string answer;
   for (;;) {
     const int key = common::GetKey();
@@ -89,9 +89,9 @@ void AskExitQuestion() {
     if (key < 256 && (answer == "Y" || answer == "N")) break;
     common::Beep();
   }
-  common::PrintAtColour(4, kExitRow, kExitColumn + static_cast<int>(kExitQuestion.size()), answer);
+  common::PrintAtColour(common::kNoticeColour, kExitRow, kExitColumn + static_cast<int>(kExitQuestion.size()), answer);
   if (answer == "N") {
-    common::PrintAtColour(0, kExitRow, kExitColumn - 1, std::string(28, ' '));
+    common::PrintAtColour(common::kNormalColour, kExitRow, kExitColumn - 1, std::string(28, ' '));
     return;
   }
   common::FlushKeyboard();

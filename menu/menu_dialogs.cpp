@@ -15,19 +15,19 @@ namespace menu {
 
 void HandOverWithLoading(std::string_view file_name) {
   common::ResetScreenColours();
-  common::PrintCentred(4, 10, kLoadingText);
+  common::PrintCentred(common::kNoticeColour, 10, kLoadingText);
   const std::string path = common::LocateMissingFile(file_name, 0);
   machine::HandOverTo(path);
 }
 
 void ShowRowMessage(std::string_view text) {
-  common::PrintCentred(2, kMessageRow, text);
+  common::PrintCentred(common::kTitleColour, kMessageRow, text);
   common::GetKey();
   common::ClearScreenLine(kMessageRow);
 }
 
 bool AskRowQuestion(std::string_view text) {
-  common::PrintCentred(2, kMessageRow, text);
+  common::PrintCentred(common::kTitleColour, kMessageRow, text);
   const bool yes = common::AskYesNo() == "Y";
   common::ClearScreenLine(kMessageRow);
   return yes;
@@ -35,7 +35,7 @@ bool AskRowQuestion(std::string_view text) {
 
 void ShowRowNotice(std::string_view text) {
   common::ClearScreenLine(kMessageRow);
-  common::PrintCentred(4, kMessageRow, text);
+  common::PrintCentred(common::kNoticeColour, kMessageRow, text);
 }
 
 std::string ProjectFileLabel() { return Chain().ProjectFileName.str() + ".KPJ"; }
@@ -57,7 +57,7 @@ void ShowListMark(int field, bool marked, char open, char close) {
   const common::ToolkitState& t = Chain().Toolkit;
   if (field < 1 || field > t.FieldCount) return;
   const std::string item = {open, marked ? static_cast<char>(251) : ' ', close};
-  common::PrintAtColour(0, t.FieldRowCode[field] / 10, t.FieldColumn[field], item);
+  common::PrintAtColour(common::kNormalColour, t.FieldRowCode[field] / 10, t.FieldColumn[field], item);
 }
 
 void ShowCheckMarks(int first_field, int last_field, const int16_t* values) {

@@ -23,10 +23,10 @@ namespace menu {
 namespace {
 
 // Exit codes of the form's action keys.
-constexpr int kActionPrintFile = common::kExitF1 + 1;   // F2
-constexpr int kActionDate = common::kExitF1 + 2;        // F3
-constexpr int kActionStart = common::kExitF1 + 7;       // F8
-constexpr int kActionOutput = common::kExitF1 + 8;      // F9
+constexpr int kActionPrintFile = common::kExitF2;
+constexpr int kActionDate = common::kExitF3;
+constexpr int kActionStart = common::kExitF8;
+constexpr int kActionOutput = common::kExitF9;
 
 constexpr int kDateRow = 10;
 constexpr int kDateColumn = 63;
@@ -92,10 +92,10 @@ void ShowValues(Selection& s) {
   for (int n = 0; n < project::kMaxDrawings; ++n) {
     const int field = kFieldFirstDrawing + n;
     if (field > t.FieldCount) break;
-    common::PrintAtColour(0, t.FieldRowCode[field] / 10, t.FieldColumn[field] + kTitleOffset, s.titles[n]);
+    common::PrintAtColour(common::kNormalColour, t.FieldRowCode[field] / 10, t.FieldColumn[field] + kTitleOffset, s.titles[n]);
   }
   ShowPortAndFormat(o, kFieldFirstPort, kFieldFirstFormat);
-  common::PrintAtColour(0, kDateRow, kDateColumn, s.date);
+  common::PrintAtColour(common::kNormalColour, kDateRow, kDateColumn, s.date);
 }
 
 // Loads and draws the form with the title, the hot letters and the values;
@@ -106,7 +106,7 @@ void ShowSelectionForm(Selection& s) {
   chain.ScreenAction = 0;
   common::LoadForm(kPrintPlotForm);
   common::ShowTitleBanner();
-  for (const HotLetter& hot : kHotLetters) common::PrintAtColour(1, hot.row, hot.column, std::string(1, hot.letter));
+  for (const HotLetter& hot : kHotLetters) common::PrintAtColour(common::kHighlightColour, hot.row, hot.column, std::string(1, hot.letter));
   ShowValues(s);
   if (field >= 1 && field <= chain.Toolkit.FieldCount) chain.Toolkit.CurrentField = field;
 }
@@ -173,6 +173,7 @@ void StartReports(Selection& s) {
   switch (CheckSelection(s.options, s.drawing_count)) {
     case SelectionResult::kNoDrawings: ShowRowMessage(kNoDrawingsText); return;
     case SelectionResult::kNoReports: ShowRowMessage(kNoReportsText); return;
+    case SelectionResult::kPictureToPort: ShowRowMessage(kPictureToPortText); return;
     case SelectionResult::kPasses: break;
   }
   common::WriteOptionsRecord(s.options);
@@ -200,7 +201,9 @@ DrawingTitleList ReadDrawingTitles(const machine::RecordFile& project, int drawi
   return titles;
 }
 
-SelectionResult CheckSelection(const common::OptionsRecord& o, int drawing_count) {
+namespace {
+
+SelectionResult CheckReportChoice(const common::OptionsRecord& o, int drawing_count) {
   if (o.CoverPageFlag == 1 || o.GeneralDataReportFlag == 1 || o.DrawingDataReportFlag == 1 ||
       o.LibraryReportFlag == 1)
     return SelectionResult::kPasses;
@@ -211,6 +214,19 @@ SelectionResult CheckSelection(const common::OptionsRecord& o, int drawing_count
     return SelectionResult::kNoDrawings;
   }
   return SelectionResult::kNoReports;
+}
+
+}  // namespace
+
+SelectionResult CheckSelection(const common::OptionsRecord& o, int drawing_count) {
+  const SelectionResult result = CheckReportChoice(o, drawing_count);
+  constexpr int kPortDestination = 2;
+  constexpr int kPcxFormat = 8;
+  if (result == SelectionResult::kPasses && o.PlotAfterReportsFlag == 1 &&
+      o.OutputDestination == kPortDestination && o.PlotFormat == kPcxFormat) {
+    return SelectionResult::kPictureToPort;
+  }
+  return result;
 }
 
 void PairFormatAndPort(common::OptionsRecord& o) {

@@ -45,6 +45,8 @@ constexpr int kFormatCount = 9;
 
 inline constexpr std::string_view kNoDrawingsText = "NO DRAWINGS SELECTED TO PRINT.  PRESS ANY KEY: ";
 inline constexpr std::string_view kNoReportsText = "NO REPORTS SELECTED TO PRINT.  PRESS ANY KEY: ";
+inline constexpr std::string_view kPictureToPortText =
+    "PCX PICTURES GO TO FILES ONLY: CHOOSE THE FILE DESTINATION.  PRESS ANY KEY: ";
 inline constexpr std::string_view kNoTitle = "N/A          ";
 
 // The titles of the project's drawings 1-24: each drawing's 13-character
@@ -52,8 +54,10 @@ inline constexpr std::string_view kNoTitle = "N/A          ";
 using DrawingTitleList = std::array<std::string, 24>;
 DrawingTitleList ReadDrawingTitles(const machine::RecordFile& project, int drawing_count);
 
-// The selection check before the reports start.
-enum class SelectionResult { kPasses, kNoDrawings, kNoReports };
+// The selection check before the reports start.  Plots in the PCX format
+// (a picture file the capture program writes) cannot go to a printer or
+// plotter port: that pairing is refused as kPictureToPort.
+enum class SelectionResult { kPasses, kNoDrawings, kNoReports, kPictureToPort };
 SelectionResult CheckSelection(const common::OptionsRecord& options, int drawing_count);
 
 // The pairing of format and port: the printer formats 1-4 print on a

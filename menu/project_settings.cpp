@@ -39,7 +39,7 @@ void ShowSettingsForm(project::GeneralProjectRecord& g) {
   common::ShowTitleBanner();
   int field = 1;
   for (const TextField& f : TextFields(g)) common::ShowFieldValue(field++, std::string_view(f.text, f.width));
-  common::PrintAtColour(0, kDirectoryRow, kDirectoryColumn,
+  common::PrintAtColour(common::kNormalColour, kDirectoryRow, kDirectoryColumn,
                         std::string_view(g.ProjectDirectory, sizeof g.ProjectDirectory));
 }
 

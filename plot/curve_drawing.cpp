@@ -209,14 +209,15 @@ PreparedCurves PrepareSlotCurves(int slot, int colour, bool* hatched) {
   const int type = record.DeviceType;
   // A fuse whose O1 is 1 shows its average curve alone, when it has one.
   std::array<bool, kBands> bands{true, true, true};
-  const bool average = type == 1 && state.O[0] == 1 && prepared.Band[2].Count >= 2;
-  if (type == 1) bands = average ? std::array<bool, kBands>{false, false, true}
+  const bool average = type == curvedb::kFuse && state.O[0] == 1 && prepared.Band[2].Count >= 2;
+  if (type == curvedb::kFuse) bands = average ? std::array<bool, kBands>{false, false, true}
                                  : std::array<bool, kBands>{true, true, false};
   for (int band = 0; band < kBands; ++band) {
     if (!bands[band] || prepared.Band[band].Count < 2) prepared.Band[band].Count = 0;
   }
   if (hatched != nullptr) {
-    *hatched = !average && (type == 1 || type == 2 || type == 3 || type == 4 || type == 9);
+    *hatched = !average && ((type >= curvedb::kFuse && type <= curvedb::kElectronicBreaker) ||
+                            type == curvedb::kSpecialDevice);
   }
   return prepared;
 }

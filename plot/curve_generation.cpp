@@ -410,7 +410,7 @@ bool TransformerMarkPoints(const curvedb::DeviceRecord& record, float current_sc
   marks = TransformerMarks{};
   CurveSet curves{};
   float fla = 0.0f;
-  if (record.DeviceType != 6 || !BuildTransformerBands(record, curves, fla)) return false;
+  if (record.DeviceType != curvedb::kTransformerDamage || !BuildTransformerBands(record, curves, fla)) return false;
   marks = MarkPoints(record, menu::Chain().Plot, fla, current_scale);
   return true;
 }
@@ -421,37 +421,37 @@ void GenerateDeviceCurve(const curvedb::DeviceRecord& record, CurveSet& curves, 
   const int type = record.DeviceType;
   float factor = 1.0f;
   bool defined = true;
-  if (type >= 1 && type <= 4) defined = RatingFactor(state, factor);
+  if (type >= curvedb::kFuse && type <= curvedb::kElectronicBreaker) defined = RatingFactor(state, factor);
   switch (type) {
-    case 1:
-    case 2:
+    case curvedb::kFuse:
+    case curvedb::kFixedBreaker:
       if (defined) CopyStoredCurves(record, curves, factor);
       break;
-    case 9:
+    case curvedb::kSpecialDevice:
       CopyStoredCurves(record, curves, 1.0f);
       break;
-    case 3:
+    case curvedb::kAdjustableBreaker:
       if (defined) BuildAdjustableBreaker(record, state, curves);
       break;
-    case 4:
+    case curvedb::kElectronicBreaker:
       if (defined) defined = BuildElectronicBreaker(record, state, curves);
       break;
-    case 5:
+    case curvedb::kOverloadRelay:
       BuildOverloadRelay(record, state, curves);
       break;
-    case 6:
+    case curvedb::kTransformerDamage:
       BuildTransformer(record, state, curves, colour, mark_current_scale);
       break;
-    case 7:
+    case curvedb::kCableDamage:
       BuildCable(state, curves);
       break;
-    case 8:
+    case curvedb::kMotorStarting:
       BuildMotor(state, curves);
       break;
     default:
       break;
   }
-  if (type == 3 || type == 4) ScaleCurrents(curves, factor);
+  if (type == curvedb::kAdjustableBreaker || type == curvedb::kElectronicBreaker) ScaleCurrents(curves, factor);
   if (!defined || !AllFinite(curves)) ClearBands(curves);
 }
 

@@ -34,20 +34,20 @@ void ApplyDeviceTypeDefaults(project::DeviceSlot& slot, const curvedb::DeviceRec
     if (s[13] == 0) s[13] = s[12];
   };
   switch (slot.DeviceType) {
-    case 1:  // fuse: average curve shown
+    case curvedb::kFuse:  // fuse: average curve shown
       o[0] = 1;
       take_rating();
       break;
-    case 2:
+    case curvedb::kFixedBreaker:
       take_rating();
       break;
-    case 3:  // adjustable breaker: the first pickup setting of the record,
+    case curvedb::kAdjustableBreaker:  // adjustable breaker: the first pickup setting of the record,
              // used for both the minimum and the maximum band
       take_rating();
       if (s[1] == 0) s[1] = record.CurveCurrent[0][2];
       s[0] = s[2] = s[1];
       break;
-    case 4: {  // electronic breaker: each setting at its lowest calibrated value
+    case curvedb::kElectronicBreaker: {  // electronic breaker: each setting at its lowest calibrated value
       take_rating();
       const auto& c = record.CurveCurrent;  // c[point - 1][band - 1]
       s[0] = c[1][0];   // LT pickup
@@ -59,7 +59,7 @@ void ApplyDeviceTypeDefaults(project::DeviceSlot& slot, const curvedb::DeviceRec
       o[0] = 2;         // I2T ramp off
       break;
     }
-    case 5: {  // overload relay: time dial of the first stored curve, the
+    case curvedb::kOverloadRelay: {  // overload relay: time dial of the first stored curve, the
                // instantaneous pickup at the largest stored multiple
       s[0] = record.CurveTime[0][2];
       if (s[1] == 0) s[1] = kRelayPrimary;
@@ -67,14 +67,14 @@ void ApplyDeviceTypeDefaults(project::DeviceSlot& slot, const curvedb::DeviceRec
       if (s[3] == 0) s[3] = *std::max_element(record.Settings, record.Settings + 10) * s[2];
       break;
     }
-    case 7:  // cable: the record's conductor, cables per phase and area
+    case curvedb::kCableDamage:  // cable: the record's conductor, cables per phase and area
       o[0] = record.Options[0] == 2 ? 2 : 1;
       o[1] = record.Options[1] > 0 ? record.Options[1] : 1;
       if (s[2] == 0) s[2] = record.Settings[1];
       if (s[0] == 0) s[0] = kCableOperatingTemperature;
       if (s[1] == 0) s[1] = kCableDamageTemperature;
       break;
-    case 8:  // motor: full-voltage start
+    case curvedb::kMotorStarting:  // motor: full-voltage start
       o[0] = 1;
       o[1] = 1;
       if (s[0] == 0) s[0] = kMotorFullLoadAmperes;

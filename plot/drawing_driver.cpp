@@ -168,30 +168,30 @@ int DrawLegendSymbol(int type, int x, int y, const SymbolDrawing& drawing) {
   };
   auto circle = [&](double dy, double radius) { drawing.circle(x, NintInt(y + dy * size), radius * size); };
   switch (type) {
-    case 1:  // fuse: a slim body with the conductor through it
+    case curvedb::kFuse:  // fuse: a slim body with the conductor through it
       box(6, 15);
       line(0, -15, 0, 15);
       return NintInt(15 * size);
-    case 2:
-    case 3:
-    case 4:  // breakers: a square; adjustable with one diagonal, electronic with two
+    case curvedb::kFixedBreaker:
+    case curvedb::kAdjustableBreaker:
+    case curvedb::kElectronicBreaker:  // breakers: a square; adjustable with one diagonal, electronic with two
       box(12, 15);
-      if (type >= 3) line(-12, 15, 12, -15);
-      if (type == 4) line(-12, -15, 12, 15);
+      if (type >= curvedb::kAdjustableBreaker) line(-12, 15, 12, -15);
+      if (type == curvedb::kElectronicBreaker) line(-12, -15, 12, 15);
       return NintInt(15 * size);
-    case 5:  // overload relay: a circle with its heater bar
+    case curvedb::kOverloadRelay:  // overload relay: a circle with its heater bar
       circle(0, 7);
       line(-8, 0, 8, 0);
       return NintInt(15 * size);
-    case 6:  // transformer: two windings
+    case curvedb::kTransformerDamage:  // transformer: two windings
       circle(-8, 5);
       circle(8, 5);
       return NintInt(19 * size);
-    case 7:  // cable: the conductor with two slashes across
+    case curvedb::kCableDamage:  // cable: the conductor with two slashes across
       line(-8, -2, 8, -10);
       line(-8, 10, 8, 2);
       return 0;
-    case 8:  // motor: a circle with an M
+    case curvedb::kMotorStarting:  // motor: a circle with an M
       circle(0, 7);
       line(-6, 7, -6, -7);
       line(-6, -7, 0, 3);
@@ -271,7 +271,7 @@ void DrawSymbolLegend() {
   int types[project::kSlotCount];
   int rows = 0;
   for (int16_t type : chain.DrawingBuffer.OneLineSequence) {
-    if (type >= 1 && type <= 9) types[rows++] = type;
+    if (type >= curvedb::kFuse && type <= curvedb::kSpecialDevice) types[rows++] = type;
   }
   if (rows == 0) return;
   const PlotWindow& w = chain.Plot.Window;

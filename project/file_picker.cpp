@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "common/disk_services.h"
@@ -25,8 +26,10 @@ constexpr int kEntryRow = 6;
 constexpr int kEntryColumn = 4;
 constexpr int kKeyF9 = 323;
 
-constexpr std::string_view kRefusedInFileName = " <>,;[]%|()/.:*?'#!@$^&+={}`~\\";
-constexpr std::string_view kRefusedInDirectory = " <>,;=[]%|()/'#!@$^&+{}`~?";
+// A quotation mark is in neither list of the original entries but no DOS
+// name can hold it, so both refuse it too.
+constexpr std::string_view kRefusedInFileName = " <>,;[]%|()/.:*?'#!@$^&+={}`~\\\"";
+constexpr std::string_view kRefusedInDirectory = " <>,;=[]%|()/'#!@$^&+{}`~?\"";
 
 const std::string_view kPathHelp[] = {
     "TYPE THE NAME OF A PROJECT, WITH ITS DRIVE AND DIRECTORY WHEN IT IS NOT IN",
@@ -92,9 +95,12 @@ void ClearRows(int first, int last) {
   for (int row = first; row <= last; ++row) PrintAt(0, row, 2, std::string(78, ' '));
 }
 
+// Blanks the rows of a page of the list (also where the general data stands).
+void ClearListRows() { ClearRows(kListFirstRow, kListFirstRow + kListRows - 1); }
+
 // The general-data view of a template candidate: true when the user takes it.
 bool ConfirmGeneralData(const std::string& file_path) {
-  ClearRows(kListFirstRow, kListFirstRow + kListRows - 1);
+  ClearListRows();
   const ProjectLayout layout = ExamineProjectFile(file_path);
   std::array<uint8_t, kProjectRecordLength> bytes{};
   const bool readable = layout != ProjectLayout::kUnreadable && TryReadFirstRecord(file_path, bytes) == 0;
@@ -190,6 +196,20 @@ bool RefusedCharacter(CharacterRule rule, char c) {
   return kRefusedInDirectory.find(c) != std::string_view::npos;
 }
 
+bool RefusedInEntry(CharacterRule rule, std::string_view text, char c) {
+  if (RefusedCharacter(rule, c)) return true;
+  if (rule == CharacterRule::kFileName) return false;
+  // A colon only ends a drive letter at the start.
+  if (c == ':') return text.size() != 1 || UpperCase(text[0]) < 'A' || UpperCase(text[0]) > 'Z';
+  if (c != '.') return false;
+  // One point per name; "." and ".." (the directory itself and its parent)
+  // are names of points only.
+  const size_t separator = text.find_last_of("\\:");
+  const std::string_view name = separator == std::string_view::npos ? text : text.substr(separator + 1);
+  if (name.find('.') == std::string_view::npos) return false;
+  return name.find_first_not_of('.') != std::string_view::npos || name.size() >= 2;
+}
+
 LineEntry ReadLineEntry(int row, int column, int max_length, CharacterRule rule,
                         std::initializer_list<int> extra_keys) {
   LineEntry entry;
@@ -209,7 +229,7 @@ LineEntry ReadLineEntry(int row, int column, int max_length, CharacterRule rule,
     }
     if (key < 32 || key > 255) continue;
     const char c = static_cast<char>(key);
-    if (RefusedCharacter(rule, c) || static_cast<int>(text.size()) >= max_length) {
+    if (RefusedInEntry(rule, text, c) || static_cast<int>(text.size()) >= max_length) {
       Beep();
       continue;
     }
@@ -346,149 +366,229 @@ std::string ProjectDescription(std::string_view file_path) {
   return std::string(kNotAProject);
 }
 
-PickResult PickFileFromList(std::string_view pattern, const PickerOptions& options) {
-  const bool projects = IsProjectPattern(pattern);
-  const FileListing listing = ListMatchingFiles(pattern);
-  const std::vector<std::string>& files = listing.names;
-  std::vector<std::string> names;
-  for (const std::string& file : files) names.push_back(projects ? WithoutExtension(file) : file);
-  std::vector<std::string> descriptions(files.size());
-  std::vector<bool> described(files.size(), false);
+namespace {
 
-  PickResult result;
-  result.directory = DirectoryOf(pattern);
-  const int count = static_cast<int>(names.size());
-  const bool paged = count > kListPageEntries;
-  int highlight = 0;
-  int shown_page = -1;
-  std::string typed;
+// One run of the file picker: the listed files, what is shown of them, and
+// where the user stands in the list.
+struct FileList {
+  PickerOptions options;
+  bool projects = false;                  // a ".KPJ" listing: names without extension, descriptions
+  std::vector<std::string> files;         // the listed file names, sorted
+  std::vector<std::string> names;         // the names as shown
+  std::vector<std::string> descriptions;  // project descriptions, read a page at a time
+  std::vector<bool> described;            // whether descriptions[i] has been read
+  std::string directory;                  // the drive and directory of the pattern
+  bool cut = false;                       // the listing was cut at kMaxListedFiles
+  int count = 0;
+  int highlight = 0;                      // index of the highlighted entry
+  int shown_page = -1;                    // page on the screen, -1 = none (redraw)
+  std::string typed;                      // digits of a list number being typed
+};
 
-  auto show_prompt = [&] {
-    const std::string& text = count == 0 && !options.empty_prompt.empty() ? options.empty_prompt
-                              : paged && !options.paged_prompt.empty()   ? options.paged_prompt
-                                                                         : options.prompt;
-    common::ClearScreenLine(options.prompt_row);
-    if (!text.empty()) PrintAt(3, options.prompt_row, options.prompt_column, text);
-  };
-  auto entry_colour = [&](int i) {
-    if (i == highlight) return 1;
-    return !options.current_name.empty() && names[i] == options.current_name ? 2 : 0;
-  };
-  auto show_entry = [&](int i) {
-    const int on_page = i % kListPageEntries;
-    PrintAt(entry_colour(i), kListFirstRow + on_page / kListColumns,
-            kListFirstColumn + kListColumnStep * (on_page % kListColumns),
-            std::to_string(i + 1) + ". " + names[i]);
-  };
-  auto show_selection = [&] {
-    ClearRows(kSelectionRow, kSelectionRow);
-    std::string line = std::to_string(highlight + 1) + ". " + names[highlight];
-    if (projects) line += "  " + descriptions[highlight];
-    PrintAt(1, kSelectionRow, 4, line.substr(0, 76));
-  };
-  auto show_page = [&] {
-    const int page = highlight / kListPageEntries;
-    const int first = page * kListPageEntries;
-    const int last = std::min(count, first + kListPageEntries);
-    ClearRows(kListFirstRow, kListFirstRow + kListRows - 1);
-    if (projects) {
-      PrintAt(4, 23, 3, std::string(kWaitingPrefix) + "LOADING *");
-      for (int i = first; i < last; ++i) {
-        if (described[i]) continue;
-        descriptions[i] = ProjectDescription(result.directory + files[i]);
-        described[i] = true;
-      }
-      common::ClearScreenLine(23);
-    }
-    for (int i = first; i < last; ++i) show_entry(i);
-    shown_page = page;
-    show_prompt();
-  };
+FileList OpenFileList(std::string_view pattern, const PickerOptions& options) {
+  FileList list;
+  list.options = options;
+  list.projects = IsProjectPattern(pattern);
+  // Leftovers of a run ended while it replaced a project file of this
+  // directory go before the directory is read.
+  if (list.projects) RecoverInterruptedReplacements(DirectoryOf(pattern));
+  FileListing listing = ListMatchingFiles(pattern);
+  list.files = std::move(listing.names);
+  list.cut = listing.cut;
+  for (const std::string& file : list.files) list.names.push_back(list.projects ? WithoutExtension(file) : file);
+  list.descriptions.resize(list.files.size());
+  list.described.assign(list.files.size(), false);
+  list.directory = DirectoryOf(pattern);
+  list.count = static_cast<int>(list.names.size());
+  return list;
+}
 
-  if (listing.cut) {
+// The prompt under the list: the empty list's or the paged list's when the
+// caller gives one, else the plain prompt.
+void ShowListPrompt(const FileList& list) {
+  const PickerOptions& options = list.options;
+  const bool paged = list.count > kListPageEntries;
+  const std::string& text = list.count == 0 && !options.empty_prompt.empty() ? options.empty_prompt
+                            : paged && !options.paged_prompt.empty()        ? options.paged_prompt
+                                                                            : options.prompt;
+  common::ClearScreenLine(options.prompt_row);
+  if (!text.empty()) PrintAt(3, options.prompt_row, options.prompt_column, text);
+}
+
+// The colour index of entry i: highlighted, the caller's current name, or plain.
+int EntryColour(const FileList& list, int i) {
+  if (i == list.highlight) return 1;
+  return !list.options.current_name.empty() && list.names[i] == list.options.current_name ? 2 : 0;
+}
+
+// Entry i ("12. NAME") at its place on its page.
+void ShowEntry(const FileList& list, int i) {
+  const int on_page = i % kListPageEntries;
+  PrintAt(EntryColour(list, i), kListFirstRow + on_page / kListColumns,
+          kListFirstColumn + kListColumnStep * (on_page % kListColumns), std::to_string(i + 1) + ". " + list.names[i]);
+}
+
+// The highlighted entry's number, name and description on the selection row.
+void ShowSelection(const FileList& list) {
+  ClearRows(kSelectionRow, kSelectionRow);
+  std::string line = std::to_string(list.highlight + 1) + ". " + list.names[list.highlight];
+  if (list.projects) line += "  " + list.descriptions[list.highlight];
+  PrintAt(1, kSelectionRow, 4, line.substr(0, 76));
+}
+
+// Reads the descriptions of entries first..last-1 not read before, with the
+// waiting line up meanwhile.
+void DescribeEntries(FileList& list, int first, int last) {
+  PrintAt(4, 23, 3, std::string(kWaitingPrefix) + "LOADING *");
+  for (int i = first; i < last; ++i) {
+    if (list.described[i]) continue;
+    list.descriptions[i] = ProjectDescription(list.directory + list.files[i]);
+    list.described[i] = true;
+  }
+  common::ClearScreenLine(23);
+}
+
+// The page of the highlighted entry, with its descriptions read first.
+void ShowPage(FileList& list) {
+  const int page = list.highlight / kListPageEntries;
+  const int first = page * kListPageEntries;
+  const int last = std::min(list.count, first + kListPageEntries);
+  ClearListRows();
+  if (list.projects) DescribeEntries(list, first, last);
+  for (int i = first; i < last; ++i) ShowEntry(list, i);
+  list.shown_page = page;
+  ShowListPrompt(list);
+}
+
+// What stands before the first key: the note of a cut list, and the
+// message and prompt of an empty one.
+void ShowListHeading(const FileList& list) {
+  if (list.cut) {
     constexpr std::string_view kCut = "LIST CUT AT 999 FILES";
     PrintAt(2, 4, 79 - static_cast<int>(kCut.size()), kCut);
   }
-  if (count == 0) {
-    ClearRows(kListFirstRow, kListFirstRow + kListRows - 1);
-    PrintAt(2, kListFirstRow, kListFirstColumn, projects ? "NO PROJECTS FOUND" : "NO FILES FOUND");
-    show_prompt();
+  if (list.count == 0) {
+    ClearListRows();
+    PrintAt(2, kListFirstRow, kListFirstColumn, list.projects ? "NO PROJECTS FOUND" : "NO FILES FOUND");
+    ShowListPrompt(list);
   }
-  for (;;) {
-    if (count > 0) {
-      if (highlight / kListPageEntries != shown_page) show_page();
-      show_selection();
-    }
-    const int previous = highlight;
-    const int key = ReadKeyUpper();
-    if (key == common::kKeyEsc) return result;
-    if (options.extra_keys && key == kKeyF9) {
-      result.action = PickAction::kChangeDrive;
-      return result;
-    }
-    if (options.extra_keys && key == common::kKeyF10) {
-      result.action = PickAction::kHelp;
-      return result;
-    }
-    if (count == 0) {
-      if (!options.extra_keys) return result;
-      if (key == common::kKeyEnter) {  // the empty list offers the change of drive
-        result.action = PickAction::kChangeDrive;
-        return result;
+}
+
+// The action of a key that ends the list without a pick (Esc; F9 and F10
+// when the caller takes them; on an empty list any key, or with the extra
+// keys Enter), or nothing.
+std::optional<PickAction> EndingAction(const FileList& list, int key) {
+  const bool extra_keys = list.options.extra_keys;
+  if (key == common::kKeyEsc) return PickAction::kAborted;
+  if (extra_keys && key == kKeyF9) return PickAction::kChangeDrive;
+  if (extra_keys && key == common::kKeyF10) return PickAction::kHelp;
+  if (list.count == 0) {
+    if (!extra_keys) return PickAction::kAborted;
+    if (key == common::kKeyEnter) return PickAction::kChangeDrive;  // the empty list offers the change of drive
+  }
+  return std::nullopt;
+}
+
+// The entry an arrow or page key moves to (may lie outside the list); other
+// keys give the highlighted entry.
+int MoveTarget(const FileList& list, int key) {
+  const int highlight = list.highlight;
+  switch (key) {
+    case common::kKeyRight: return highlight + 1;
+    case common::kKeyLeft: return highlight - 1;
+    case common::kKeyDown: return highlight + kListColumns;
+    case common::kKeyUp: return highlight - kListColumns;
+    case common::kKeyPageDown: {
+      const int target = highlight + kListPageEntries;
+      // Less than a page before the end: the last entry, on the last page.
+      if (target >= list.count && (list.count - 1) / kListPageEntries > highlight / kListPageEntries) {
+        return list.count - 1;
       }
+      return target;
+    }
+    case common::kKeyPageUp: return highlight - kListPageEntries;
+    default: return highlight;
+  }
+}
+
+// A typed list number: digits accumulate while they still name an entry,
+// else the last digit starts a new number; a digit that names none beeps.
+// Backspace takes the last digit back.  Any other key ends the number.
+// Returns the entry the number names, or `target` when it names none.
+int TypeListNumber(FileList& list, int key, int target) {
+  std::string& typed = list.typed;
+  if (key >= '0' && key <= '9') {
+    typed += static_cast<char>(key);
+    int number = std::stoi(typed);
+    if (number < 1 || number > list.count) {
+      typed = std::string(1, static_cast<char>(key));
+      number = key - '0';
+    }
+    if (number < 1 || number > list.count) {
+      typed.clear();
+      Beep();
+      return target;
+    }
+    return number - 1;
+  }
+  if (key == common::kKeyBackspace) {
+    if (!typed.empty()) typed.pop_back();
+    return typed.empty() ? target : std::stoi(typed) - 1;
+  }
+  typed.clear();
+  return target;
+}
+
+// Enter on the highlighted entry: true when it is taken (with the general
+// data view, only once the user accepts its data).
+bool TakeHighlighted(const FileList& list) {
+  return !list.options.general_view || ConfirmGeneralData(list.directory + list.files[list.highlight]);
+}
+
+// Moves the highlight to `target` when that is an entry; on the page shown
+// only the two entries are drawn again (another page is drawn whole).
+void MoveHighlight(FileList& list, int target) {
+  const int previous = list.highlight;
+  if (target >= 0 && target < list.count) list.highlight = target;
+  if (list.highlight != previous && list.highlight / kListPageEntries == list.shown_page) {
+    ShowEntry(list, previous);
+    ShowEntry(list, list.highlight);
+  }
+}
+
+}  // namespace
+
+PickResult PickFileFromList(std::string_view pattern, const PickerOptions& options) {
+  FileList list = OpenFileList(pattern, options);
+  PickResult result;
+  result.directory = list.directory;
+  ShowListHeading(list);
+  for (;;) {
+    if (list.count > 0) {
+      if (list.highlight / kListPageEntries != list.shown_page) ShowPage(list);
+      ShowSelection(list);
+    }
+    const int key = ReadKeyUpper();
+    if (const std::optional<PickAction> action = EndingAction(list, key)) {
+      result.action = *action;
+      return result;
+    }
+    if (list.count == 0) {
       Beep();
       continue;
     }
-    int target = highlight;
-    switch (key) {
-      case common::kKeyRight: target = highlight + 1; break;
-      case common::kKeyLeft: target = highlight - 1; break;
-      case common::kKeyDown: target = highlight + kListColumns; break;
-      case common::kKeyUp: target = highlight - kListColumns; break;
-      case common::kKeyPageDown:
-        target = highlight + kListPageEntries;
-        // Less than a page before the end: the last entry, on the last page.
-        if (target >= count && (count - 1) / kListPageEntries > highlight / kListPageEntries) target = count - 1;
-        break;
-      case common::kKeyPageUp: target = highlight - kListPageEntries; break;
-      default: break;
-    }
-    if (key >= '0' && key <= '9') {
-      // A typed number: digits accumulate while they still name an entry.
-      typed += static_cast<char>(key);
-      int number = std::stoi(typed);
-      if (number < 1 || number > count) {
-        typed = std::string(1, static_cast<char>(key));
-        number = key - '0';
-      }
-      if (number < 1 || number > count) {
-        typed.clear();
-        Beep();
-      } else {
-        target = number - 1;
-      }
-    } else if (key == common::kKeyBackspace) {
-      if (!typed.empty()) typed.pop_back();
-      if (!typed.empty()) target = std::stoi(typed) - 1;
-    } else {
-      typed.clear();
-    }
+    const int target = TypeListNumber(list, key, MoveTarget(list, key));
     if (key == common::kKeyEnter) {
-      const std::string file_path = result.directory + files[highlight];
-      if (options.general_view && !ConfirmGeneralData(file_path)) {
-        shown_page = -1;
+      if (!TakeHighlighted(list)) {
+        list.shown_page = -1;  // the general data stood where the list was
         continue;
       }
       result.action = PickAction::kPicked;
-      result.index = highlight + 1;
-      result.name = names[highlight];
+      result.index = list.highlight + 1;
+      result.name = list.names[list.highlight];
       return result;
     }
-    if (target >= 0 && target < count) highlight = target;
-    if (highlight != previous && highlight / kListPageEntries == shown_page) {
-      show_entry(previous);
-      show_entry(highlight);
-    }
+    MoveHighlight(list, target);
   }
 }
 

@@ -71,13 +71,18 @@ void ShowMessageAndWait(int row, int column, std::string_view message, int key_r
 // The characters each kind of entry refuses (besides control characters and
 // codes above 126, which every entry refuses):
 // - kFileName (a new file name):  blank < > , ; [ ] % | ( ) / . : * ? ' # ! @
-//   $ ^ & + = { } ` ~ and the backslash
+//   $ ^ & + = { } ` ~ " and the backslash
 // - kDriveDirectory (a drive and directory): blank < > , ; = [ ] % | ( ) / '
-//   # ! @ $ ^ & + { } ` ~ ?
+//   # ! @ $ ^ & + { } ` ~ ? "
 // - kProjectName: those of kDriveDirectory and "*" (no wildcards in a name);
 // - kFileReference: those of kDriveDirectory except "?" (a wildcard).
 enum class CharacterRule { kFileName, kDriveDirectory, kProjectName, kFileReference };
 bool RefusedCharacter(CharacterRule rule, char c);
+// Whether `c` typed after `text` is refused: a refused character, and in
+// the path entries (all but kFileName) also a colon anywhere but after a
+// drive letter at the start, and a second point in one name (the names "."
+// and ".." excepted), since no DOS name can hold them.
+bool RefusedInEntry(CharacterRule rule, std::string_view text, char c);
 
 // A line typed on one row: the key that ended it (Enter, Esc, or one of the
 // extra keys asked for) and the text.

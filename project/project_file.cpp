@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "machine/byte_codec.h"
+#include "machine/dosfs.h"
+#include "project/file_picker.h"
 #include "project/old_project.h"
 
 namespace project {
@@ -195,6 +198,21 @@ ProjectOpening OpenProjectForWork(std::string_view file_path, machine::RecordFil
 std::string ProjectRefusal(ProjectOpening opening, std::string_view file_label) {
   return "PROJECT FILE '" + std::string(file_label) + "'" +
          (opening == ProjectOpening::kDamaged ? " IS DAMAGED" : " CANNOT BE OPENED");
+}
+
+void RecoverInterruptedReplacements(std::string_view directory) {
+  for (const char* extension : {".$TM", ".$BK"}) {
+    std::vector<std::string> names;
+    std::string name;
+    for (int found = machine::FindFirst(std::string(directory) + "*" + extension, 0, name); found == machine::kDosOk;
+         found = machine::FindNext(name)) {
+      names.push_back(name);
+    }
+    for (const std::string& leftover : names) {
+      const std::string base = leftover.substr(0, leftover.rfind('.'));
+      machine::RecoverReplacedFile(std::string(directory) + base + std::string(kProjectExtension));
+    }
+  }
 }
 
 int DrawingCount(int64_t file_length) {

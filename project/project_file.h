@@ -124,6 +124,12 @@ ProjectOpening OpenProjectForWork(std::string_view file_path, machine::RecordFil
 // "PROJECT FILE 'D:PLANT.KPJ' IS DAMAGED" or "... CANNOT BE OPENED".
 std::string ProjectRefusal(ProjectOpening opening, std::string_view file_label);
 
+// Clean-up after a run that was ended while it replaced files of a
+// directory ("D:\JOBS\"): leftover temporary files (".$TM") are deleted,
+// and a project set aside as ".$BK" by earlier versions is put back when
+// its ".KPJ" is missing (machine::RecoverReplacedFile).
+void RecoverInterruptedReplacements(std::string_view directory);
+
 // The decoders take a damaged file's values as they are.  A program checks a
 // drawing with this before it scales or draws it: true when every real of the
 // record is finite, the current and time limits are positive with the lower

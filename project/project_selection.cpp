@@ -4,6 +4,7 @@
 #include "project/project_selection.h"
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -159,17 +160,44 @@ std::string ChooseTemplate() {
   return picked.directory + picked.name + std::string(kProjectExtension);
 }
 
-// Creation, answer Y: probe, template, records 1-5.
-void CreateNewProject() {
+// A create that failed for another reason than space (a protected
+// directory, a name the file system refuses, a directory of that name):
+// reported as what it is, and the user goes on.
+void ReportFailedCreate(const std::string& path, int error) {
+  common::Beep();
+  DrawScreenFrame(8);
+  ShowVersionLine();
+  ClearPromptRows();
+  PrintAt(2, 5, 8, "THE FILE " + path + std::string(kProjectExtension) + " CANNOT BE CREATED:");
+  std::string reason(machine::RunTimeErrorText(error));
+  for (char& c : reason) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  PrintAt(2, 6, 8, "ERROR " + std::to_string(error) + (reason.empty() ? "" : " - " + reason));
+  PrintAt(1, 7, 8, "PRESS ANY KEY TO CONTINUE:");
+  ReadKeyUpper();
+}
+
+// Creation, answer Y: probe, template, records 1-5.  False when the file
+// could not be created (reported); a lack of space ends the suite.
+bool CreateNewProject() {
   const std::string path = menu::Chain().ProjectPath.str();
   ClearPromptRows();
   PrintAt(4, 5, 16, Waiting("CHECKING FREE DISK SPACE *"));
   const SpaceProbe probe = ProbeFreeSpace(path);
-  if (!probe.ok) ReportInsufficientSpace(probe.opened);
+  if (!probe.ok && probe.error == machine::kDiskFull) ReportInsufficientSpace(probe.opened);
+  if (!probe.ok) {
+    ReportFailedCreate(path, probe.error);
+    return false;
+  }
   const std::string template_file = ChooseTemplate();
   ResetTextColours();
   PrintAt(4, 11, 15, Waiting("CREATING NEW FILE *"));
-  CreateProjectFile(path, template_file, machine::DateText(machine::Today()));
+  const int error = CreateProjectFile(path, template_file, machine::DateText(machine::Today()));
+  if (error == machine::kDiskFull) ReportInsufficientSpace(true);
+  if (error != 0) {
+    ReportFailedCreate(path, error);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -188,7 +216,8 @@ SpaceProbe ProbeFreeSpace(std::string_view project_path) {
   SpaceProbe probe;
   const std::string probe_path = std::string(project_path) + std::string(kSpaceProbeExtension);
   machine::RecordFile file;
-  if (machine::TryOpenRecordFile(probe_path, kProjectRecordLength, file) != 0) return probe;
+  probe.error = machine::TryOpenRecordFile(probe_path, kProjectRecordLength, file);
+  if (probe.error != 0) return probe;
   probe.opened = true;
   // A BASIC string of 1857 blanks put whole: its 2-byte length, then the text.
   std::array<uint8_t, kProjectRecordLength> record;
@@ -202,11 +231,12 @@ SpaceProbe ProbeFreeSpace(std::string_view project_path) {
   machine::CloseRecordFile(file);
   machine::DeleteFile(probe_path);
   probe.ok = error == 0;
+  probe.error = error;
   return probe;
 }
 
-void CreateProjectFile(std::string_view project_path, std::string_view template_file,
-                       std::string_view date_text) {
+int CreateProjectFile(std::string_view project_path, std::string_view template_file,
+                      std::string_view date_text) {
   std::vector<uint8_t> image(5 * static_cast<size_t>(kProjectRecordLength), 0);
   auto record = [&image](int number) {
     return std::span<uint8_t, kProjectRecordLength>(
@@ -219,7 +249,7 @@ void CreateProjectFile(std::string_view project_path, std::string_view template_
       error = machine::TryReadRecord(source, number, record(number));
     }
     if (source.fd >= 0) machine::CloseRecordFile(source);
-    if (error != 0) machine::RaiseRunTimeError(error);
+    if (error != 0) return error;
   } else {
     EncodeGeneralProjectRecord(NewGeneralProjectRecord(date_text, DirectoryOf(project_path)), record(1));
     for (int number = 2; number <= 4; ++number) EncodeCoverPageRecord(NewCoverPageRecord(), record(number));
@@ -240,7 +270,7 @@ void CreateProjectFile(std::string_view project_path, std::string_view template_
         machine::CloseRecordFile(file);
         return result;
       });
-  if (error != 0) machine::RaiseRunTimeError(error);
+  return error;
 }
 
 void ProjectSelectionMain() {
@@ -249,6 +279,7 @@ void ProjectSelectionMain() {
   std::string previous_path = chain.ProjectPath.str();
   if (!previous_path.empty() && previous_path.back() == '>') previous_path.pop_back();
   const bool returning = chain.ChangeProjectFlag >= 1;
+  if (!previous_path.empty()) RecoverInterruptedReplacements(DirectoryOf(previous_path));
   PickResult picked;  // PickedIndex = picked.index
 
   for (;;) {
@@ -310,6 +341,9 @@ void ProjectSelectionMain() {
     PrintAt(4, 5, 23, Waiting("SEARCHING *"));
     SetMembersKeepingFlag(std::string(machine::TrimmedRight(name)));
     const std::string path = chain.ProjectPath.str();
+    // A copy over this project or its conversion that a killed run left
+    // half-way is cleaned up (or its set-aside file put back) first.
+    machine::RecoverReplacedFile(path + std::string(kProjectExtension));
     if (!LocateRequiredFile(path + std::string(kProjectExtension), 2).empty()) {
       if (PrepareProject(path)) {
         previous_path = path;
@@ -321,8 +355,7 @@ void ProjectSelectionMain() {
     PrintAt(2, 5, 4, "COULD NOT FIND FILE");
     PrintAt(3, 6, 4, path);
     if (PromptKey(1, 7, 4, "IS THIS A NEW PROJECT? (Y OR N) ") == 'N') continue;
-    CreateNewProject();
-    HandOverToMasterMenu(returning);
+    if (CreateNewProject()) HandOverToMasterMenu(returning);
   }
 }
 

@@ -31,10 +31,13 @@ std::string CutExtension(std::string_view name);
 // The free-space probe: ProjectPath + ".$$$" written with 60 records of 1859
 // bytes (each a 2-byte length 1857 and 1857 blanks), then closed and deleted.
 // ok is false when any step failed; opened tells whether the file had been
-// opened (the report then names disk space, else directory space).
+// opened (the report then names disk space, else directory space); error is
+// the run-time error number of the failed step (61 when the disk or its
+// directory is full; any other number is no lack of space).
 struct SpaceProbe {
   bool ok = false;
   bool opened = false;
+  int error = 0;
 };
 SpaceProbe ProbeFreeSpace(std::string_view project_path);
 
@@ -43,10 +46,10 @@ SpaceProbe ProbeFreeSpace(std::string_view project_path);
 // unchanged), else a new general record (FormatMarker 200, the date text,
 // the project's drive and directory) and blank cover records; record 5 is
 // always a default drawing 1.  The file is written through a temporary file,
-// so a failure leaves no partial project; a failure raises its run-time
-// error.
-void CreateProjectFile(std::string_view project_path, std::string_view template_file,
-                       std::string_view date_text);
+// so a failure leaves no partial project.  Returns 0 or the run-time error
+// number of the failure.
+int CreateProjectFile(std::string_view project_path, std::string_view template_file,
+                      std::string_view date_text);
 
 // The main loop of the program.  Never returns: it hands control to the
 // master menu or ends the suite.

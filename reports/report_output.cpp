@@ -173,8 +173,8 @@ void ShowReportProgress(int& destination, int& kind) {
     case kKindDeviceSettings: subject = " DETAILED DRAWING DEVICE SETTINGS REPORT. "; break;
     default: break;
   }
-  common::PrintCentred(4, 10, verb + subject);
-  common::PrintCentred(4, 12, "PRESS ESCAPE TO ABORT PRINTING AND RETURN TO MASTER MENU.");
+  common::PrintCentred(common::kNoticeColour, 10, verb + subject);
+  common::PrintCentred(common::kNoticeColour, 12, "PRESS ESCAPE TO ABORT PRINTING AND RETURN TO MASTER MENU.");
 }
 
 void PrintPageHeader(int& kind, std::string_view margin, int& line_count) {
@@ -190,7 +190,7 @@ void PrintPageHeader(int& kind, std::string_view margin, int& line_count) {
     WriteHeaderLines(ContinuationHeaderLines(kind, page, texts), margin, true);
     line_count = 5;
   }
-  common::PrintCentred(4, 20, "PAGE:" + NumberWithBlank(page));
+  common::PrintCentred(common::kNoticeColour, 20, "PAGE:" + NumberWithBlank(page));
 }
 
 void NextLineCheckPage(int& status, std::string_view margin, int& line_count) {

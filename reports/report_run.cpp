@@ -24,8 +24,8 @@ namespace {
 constexpr const char* kScreenReportFile = "KESTRA.RPT";
 
 void ClearMessageRows() {
-  common::PrintAtColour(0, 23, 1, std::string(80, ' '));
-  common::PrintAtColour(0, 24, 1, std::string(80, ' '));
+  common::PrintAtColour(common::kNormalColour, 23, 1, std::string(80, ' '));
+  common::PrintAtColour(common::kNormalColour, 24, 1, std::string(80, ' '));
 }
 
 // False (after the message and a key) when the drive the report file goes
@@ -34,8 +34,8 @@ bool EnoughDiskSpace(const common::OptionsRecord& options, const std::string& ou
   const int32_t needed = DiskSpaceEstimate(options);
   if (common::GetDiskFreeBytes(OutputDriveNumber(output_name)) >= needed) return true;
   ClearMessageRows();
-  common::PrintCentred(2, 23, "NOT ENOUGH DISK SPACE AVAILABLE TO PRINT THE REPORTS!");
-  common::PrintCentred(0, 24, "APPROXIMATELY" + NumberWithBlank(needed) +
+  common::PrintCentred(common::kTitleColour, 23, "NOT ENOUGH DISK SPACE AVAILABLE TO PRINT THE REPORTS!");
+  common::PrintCentred(common::kNormalColour, 24, "APPROXIMATELY" + NumberWithBlank(needed) +
                                   " BYTES ARE NEEDED.  PRESS ANY KEY TO CONTINUE:");
   common::GetKey();
   ClearMessageRows();
@@ -46,8 +46,8 @@ bool EnoughDiskSpace(const common::OptionsRecord& options, const std::string& ou
 bool PrinterReadyOrIgnored(int port) {
   if (port < 1 || port > 3 || common::PrinterNotReady(port) == 0) return true;
   common::ResetScreenColours();
-  common::PrintCentred(2, 10, "YOUR PRINTER IS NOT READY.  CORRECT THE ERROR AND");
-  common::PrintCentred(2, 12, "PRESS ANY KEY TO CONTINUE OR PRESS ESC TO ABORT: ");
+  common::PrintCentred(common::kTitleColour, 10, "YOUR PRINTER IS NOT READY.  CORRECT THE ERROR AND");
+  common::PrintCentred(common::kTitleColour, 12, "PRESS ANY KEY TO CONTINUE OR PRESS ESC TO ABORT: ");
   return common::GetKey() != common::kKeyEsc;
 }
 
@@ -185,7 +185,7 @@ void ReportProgramMain() {
 
   CloseProjectFile();
   common::ResetScreenColours();
-  common::PrintCentred(4, 10, " ONE MOMENT PLEASE - * LOADING * ");
+  common::PrintCentred(common::kNoticeColour, 10, " ONE MOMENT PLEASE - * LOADING * ");
   const std::string target = ExitTarget(run.options, chain.RunStatus);
   machine::HandOverTo(common::LocateMissingFile(target, 0));
 }

@@ -26,14 +26,14 @@ std::string Shown(std::string_view text) {
 void ShowPage(const std::vector<std::string>& lines, int top) {
   for (int row = 0; row < kTextRowsShown; ++row) {
     const size_t index = static_cast<size_t>(top + row);
-    common::PrintAtColour(0, kFirstTextRow + row, 1, Shown(index < lines.size() ? lines[index] : ""));
+    common::PrintAtColour(common::kNormalColour, kFirstTextRow + row, 1, Shown(index < lines.size() ? lines[index] : ""));
   }
   const int last = std::min(static_cast<int>(lines.size()), top + kTextRowsShown);
   const std::string position = "LINES " + std::to_string(lines.empty() ? 0 : top + 1) + "-" + std::to_string(last) +
                                " OF " + std::to_string(lines.size());
   std::string keys = Shown("PgUp PgDn Up Down Home End: MOVE   Esc: END");
   keys.replace(kShownWidth - position.size() - 1, position.size(), position);
-  common::PrintAtColour(1, kKeyRow, 1, keys);
+  common::PrintAtColour(common::kHighlightColour, kKeyRow, 1, keys);
 }
 
 // The file's bytes whole, read as records: a text reader would stop at a
@@ -77,14 +77,14 @@ void ViewReportFile(std::string_view name, std::string_view title, int /*mode*/)
   common::ResetScreenColours();
   std::string text;
   if (!ReadReportBytes(name, text)) {
-    common::PrintCentred(2, 12, "REPORT FILE '" + std::string(name) + "' CANNOT BE READ.  PRESS ANY KEY: ");
+    common::PrintCentred(common::kTitleColour, 12, "REPORT FILE '" + std::string(name) + "' CANNOT BE READ.  PRESS ANY KEY: ");
     common::GetKey();
     return;
   }
   const std::vector<std::string> lines = ReportScreenLines(text);
 
-  common::PrintCentred(2, 1, std::string(title));
-  common::PrintAtColour(0, 2, 1, std::string(kShownWidth, '\xC4'));
+  common::PrintCentred(common::kTitleColour, 1, std::string(title));
+  common::PrintAtColour(common::kNormalColour, 2, 1, std::string(kShownWidth, '\xC4'));
   const int last_top = std::max(0, static_cast<int>(lines.size()) - kTextRowsShown);
   int top = 0;
   for (;;) {

@@ -1,8 +1,9 @@
 // The headless front end: the program's keys and mouse actions come from a
 // parsed key script, and the screen is checked and saved on the script's
 // request.  Every step up to the next key-giving one is carried out when the
-// program next waits for input with nothing pending, so that a check sees
-// the screen as the user would at that moment.
+// program next waits for a key with nothing pending, so that a check sees
+// the screen as the user would at that moment.  Mouse input given to a wait
+// that reads only keys moves the pointer, is dropped, and the script goes on.
 #pragma once
 
 #include <string>

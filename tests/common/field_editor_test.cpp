@@ -129,6 +129,28 @@ TEST_F(FieldEditor, LineEditing) {
   EXPECT_EQ(ScreenRow(6).substr(9, 8), "AB      ");
 }
 
+// Alt+F10 opens the calculator in a number field: its result replaces the
+// entry with the zeros after the point dropped (the zeros of "100" stay).
+TEST_F(FieldEditor, CalculatorResultReplacesANumberEntry) {
+  Press(kKeyAltF10);
+  Type("12*5\r\r");
+  EXPECT_EQ(EditIntegerField(1, 5), 60);
+  EXPECT_EQ(T().FieldChanged, 1);
+  Press(kKeyAltF10);
+  Type("5/2\r\r");
+  EXPECT_DOUBLE_EQ(EditDoubleField(3, 1.0), 2.5);
+  Press(kKeyAltF10);
+  Type("100\r\r");
+  EXPECT_DOUBLE_EQ(EditDoubleField(3, 1.0), 100);
+  Press(kKeyAltF10);  // Esc leaves the calculator and the entry as it was
+  Type("9\x1B\r");
+  EXPECT_EQ(EditIntegerField(1, 5), 5);
+  EXPECT_EQ(T().FieldChanged, 0);
+  Press(kKeyAltF10);  // a text field is left with the key's exit code
+  EXPECT_EQ(EditTextField(2, "ABC"), "ABC");
+  EXPECT_EQ(Exit(), kExitAltF1 + 9);
+}
+
 TEST_F(FieldEditor, FileChooserFillsTheField) {
   InstallFileChooser([](std::string_view extension) { return std::string("DB") + std::string(extension); });
   ArmFileChooser("CRV");

@@ -29,7 +29,7 @@ std::string ReadFormFile(const std::string& path) {
 void ShowFormAndWait() {
   menu::Chain().ScreenAction = 0;
   common::LoadForm(0);
-  common::PrintAtColour(1, 24, 1, "PRESS ANY KEY");
+  common::PrintAtColour(common::kHighlightColour, 24, 1, "PRESS ANY KEY");
   common::GetKey();
 }
 
@@ -62,12 +62,12 @@ void RunDemo() {
     std::snprintf(report, sizeof report, "EXIT %d FIELD %d VALUES %d %s %g MARKS %d %d", chain.ScreenAction, field,
                   number, common::TrimmedText(text).c_str(), static_cast<double>(real), marks[0], marks[1]);
     common::ClearScreenLine(23);
-    common::PrintAtColour(0, 23, 1, report);
+    common::PrintAtColour(common::kNormalColour, 23, 1, report);
     if (chain.ScreenAction == common::kExitEsc) break;
-    if (chain.ScreenAction == common::kExitF1 + 1) {  // F2
+    if (chain.ScreenAction == common::kExitF2) {
       const std::string chosen = common::ChooseCurveDatabaseFile("CURVE DATABASE:", "CRV", "VANTOMNF.HLP");
       common::ClearScreenLine(22);
-      common::PrintAtColour(0, 22, 1, "CHOSEN " + chosen);
+      common::PrintAtColour(common::kNormalColour, 22, 1, "CHOSEN " + chosen);
     }
     common::WrapFieldNumber();
   }

@@ -5,9 +5,11 @@
 // to a wait and reads the screen there (the local console ends the run when
 // its keys are used up).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "fileutil/file_utility.h"
@@ -82,6 +84,45 @@ TEST_F(FileOperations, AFailedCopyLeavesTheDestinationAsItWas) {
   EXPECT_EQ(error, 61);
   EXPECT_EQ(ReadHostFile("BACKUP.KPJ"), before);
   EXPECT_EQ(HostNames(""), (std::vector<std::string>{"BACKUP.KPJ", "JOBS"}));
+}
+
+// What the host sees at each rename of a copy over an existing project.
+int renames = 0;
+bool target_there_at_rename = false;
+bool temporary_flushed = false;
+
+// A copy over an existing project is one rename of a flushed temporary file
+// over it: at no moment is the project missing, and a run killed before the
+// rename leaves only a temporary file, which the next listing clears.
+TEST_F(FileOperations, ACopyOverAProjectIsOneRenameOverItAndLeftoversAreCleared) {
+  WriteHostFile("BACKUP.KPJ", Pattern(2 * kProjectRecordLength, 9));
+  renames = 0;
+  target_there_at_rename = true;
+  temporary_flushed = false;
+  {
+    const kestra_test::ScopedSyscalls injected;
+    injected.table().fsync = [](int fd) -> int {
+      temporary_flushed = true;
+      return ::fsync(fd);
+    };
+    injected.table().rename = [](const char* from, const char* to) -> int {
+      ++renames;
+      target_there_at_rename = target_there_at_rename && std::filesystem::exists(to) && temporary_flushed;
+      return ::rename(from, to);
+    };
+    EXPECT_EQ(fileutil::CopyFileContents("D:\\JOBS\\OTHER.KPJ", "D:\\BACKUP.KPJ"), 0);
+  }
+  EXPECT_EQ(renames, 1);
+  EXPECT_TRUE(target_there_at_rename);
+  EXPECT_EQ(ReadHostFile("BACKUP.KPJ"), Pattern(6 * kProjectRecordLength, 2));
+
+  // Leftovers of killed runs: a temporary file, and a project that an
+  // earlier version had set aside before its run was ended.
+  WriteHostFile("JOBS/OTHER.$TM", Pattern(100, 5));
+  std::filesystem::rename(Host("JOBS/OTHER.KPJ"), Host("JOBS/OTHER.$BK"));
+  project::RecoverInterruptedReplacements("D:\\JOBS\\");
+  EXPECT_EQ(HostNames("JOBS"), (std::vector<std::string>{"OTHER.KPJ", "PLANT.KPJ"}));
+  EXPECT_EQ(ReadHostFile("JOBS/OTHER.KPJ"), Pattern(6 * kProjectRecordLength, 2));
 }
 
 TEST_F(FileOperations, TheCurrentProjectIsRecognisedWhateverTheCase) {
@@ -220,14 +261,15 @@ TEST_F(FileOperations, RefusedDeletesAndRenamesAreReportedAsSuch) {
   }
   WriteHostFile("LOCKED/KEEP.KPJ", Pattern(5 * kProjectRecordLength, 6));
   std::system(("mount -o remount,ro '" + locked + "'").c_str());
-  QueueCharacter('Y');
+  // The file is read-only: refused before the question.
   const std::string deleted = UntilWait([] { fileutil::DeleteProjectFile("D:\\LOCKED\\", "KEEP"); });
   QueueText("NEWNAME");
   QueueEnter();
   const std::string renamed = UntilWait([] { fileutil::RenameProjectFile("D:\\LOCKED\\", "KEEP"); });
   const std::vector<std::string> left = HostNames("LOCKED");
   std::system(("umount '" + locked + "'").c_str());
-  Has(deleted, "COULD NOT DELETE THE FILE - DELETE OPERATION ABORTED");
+  // A file on a read-only drive is a read-only file.
+  Has(deleted, "THE FILE IS READ-ONLY - DELETE OPERATION ABORTED");
   Has(renamed, "COULD NOT RENAME THE FILE - RENAME OPERATION ABORTED");
   EXPECT_EQ(deleted.find("COMPLETED"), std::string::npos);
   EXPECT_EQ(left, (std::vector<std::string>{"KEEP.KPJ"}));

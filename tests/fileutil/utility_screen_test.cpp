@@ -39,6 +39,27 @@ TEST_F(UtilityScreens, AnUnreadableProjectIsListedAsSuch) {
       << log_;
 }
 
+// A read-only project file (no write permission, which binds root too) is
+// neither deleted nor copied over, and a directory that takes no new file
+// refuses the copy (run as a user to whom directory permissions apply):
+// each is reported, and every file keeps its bytes and mode.
+TEST_F(UtilityScreens, ProtectedFilesAndDirectoriesAreRefusedAndSaySo) {
+  namespace fs = std::filesystem;
+  const std::vector<uint8_t> locked = screen_support::ProjectBytes("LOCKED", "");
+  WriteBytes(D("JOBS/LOCKED.KPJ"), locked);
+  WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
+  fs::permissions(D("JOBS/LOCKED.KPJ"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_directories(D("SAFE"));
+  fs::permissions(D("SAFE"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  ASSERT_EQ(RunSuiteUnprivileged("protected_files.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"}), 0)
+      << log_;
+  EXPECT_EQ(ReadBytes(D("JOBS/LOCKED.KPJ")), locked);
+  EXPECT_EQ(fs::status(D("JOBS/LOCKED.KPJ")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_TRUE(fs::is_empty(D("SAFE")));
+}
+
 TEST_F(UtilityScreens, ChangingDriveAndLeavingToTheMasterMenu) {
   WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
   WriteBytes(D("SPARE.KPJ"), screen_support::ProjectBytes("", "", 1, ""));

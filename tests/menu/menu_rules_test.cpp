@@ -52,6 +52,28 @@ TEST(PrintPlotSelection, CheckPassesOnlyWithSomethingToPrint) {
   }
 }
 
+// A PCX picture is a file the capture program writes: plots in that format
+// to a printer or plotter port are refused; reports alone, or a file, pass.
+TEST(PrintPlotSelection, PcxPlotsToAPortAreRefused) {
+  struct Case {
+    int destination, format, plots_after;
+    SelectionResult expected;
+  };
+  const Case cases[] = {
+      {2, 8, 1, SelectionResult::kPictureToPort}, {3, 8, 1, SelectionResult::kPasses},
+      {1, 8, 1, SelectionResult::kPasses},        {2, 8, 2, SelectionResult::kPasses},
+      {2, 5, 1, SelectionResult::kPasses},        {2, 7, 1, SelectionResult::kPasses},
+  };
+  for (const Case& c : cases) {
+    common::OptionsRecord o = common::DefaultOptionsRecord();
+    o.OutputDestination = static_cast<int16_t>(c.destination);
+    o.PlotFormat = static_cast<int16_t>(c.format);
+    o.PlotAfterReportsFlag = static_cast<int16_t>(c.plots_after);
+    o.DrawingSelection[0] = 1;
+    EXPECT_EQ(menu::CheckSelection(o, 3), c.expected) << c.destination << " " << c.format << " " << c.plots_after;
+  }
+}
+
 TEST(PrintPlotSelection, PrinterFormatsTakeAParallelPort) {
   struct Case {
     int format, port, expected_port;

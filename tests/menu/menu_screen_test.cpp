@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -207,6 +208,29 @@ TEST(PrintPlotScreen, SelectionCheckMessagesAndTheSavedChoices) {
   EXPECT_EQ(word(4), 2);  // drawing data
   EXPECT_EQ(word(6), 2);  // plots after reports
   EXPECT_EQ(word(8), 1);  // device settings marked
+}
+
+// PCX plots to a printer or plotter port: F8 refuses the pairing with its
+// message and the user stays on the form; nothing is handed over.
+TEST(PrintPlotScreen, PcxPlotsToAPortAreRefusedOnTheForm) {
+  MenuFixture fixture;
+  common::OptionsRecord options = common::DefaultOptionsRecord();
+  options.OutputDestination = 2;
+  options.PlotFormat = 8;
+  options.DrawingSelection[0] = 1;
+  std::array<uint8_t, common::kOptionsRecordLength> bytes{};
+  common::EncodeOptionsRecord(options, bytes);
+  fixture.WriteText("work/KESTRA.OPT", std::string(bytes.begin(), bytes.end()));
+  ExpectRuns(fixture,
+             "key Down*3\n"
+             "key Enter\n"
+             "key F8\n"
+             "expect PCX PICTURES GO TO FILES ONLY: CHOOSE THE FILE DESTINATION.  PRESS ANY KEY: \n"
+             "key Space\n"
+             "expect SCOPE OF LIBRARY REPORT\n"
+             "key Esc\n"
+             "expect M A S T E R   M E N U\n" +
+                 std::string(kExitSuite));
 }
 
 TEST(PrintPlotScreen, NextActionDecidesWhereTheSelectionLeadsTo) {

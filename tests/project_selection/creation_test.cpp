@@ -23,7 +23,7 @@ std::span<const uint8_t, kProjectRecordLength> RecordOf(const std::vector<uint8_
 class CreationTest : public MachineFixture {};
 
 TEST_F(CreationTest, ANewProjectHasItsFiveRecords) {
-  CreateProjectFile("D:\\JOBS\\PLANT", "", "07-04-2026");
+  ASSERT_EQ(CreateProjectFile("D:\\JOBS\\PLANT", "", "07-04-2026"), 0);
   const std::vector<uint8_t> image = ReadHostFile("JOBS/PLANT.KPJ");
   ASSERT_EQ(image.size(), 5u * kProjectRecordLength);
   const GeneralProjectRecord general = DecodeGeneralProjectRecord(RecordOf(image, 1));
@@ -46,7 +46,7 @@ TEST_F(CreationTest, ATemplateGivesItsGeneralDataAndCoverButOneDefaultDrawing) {
   std::vector<uint8_t> model(9 * kProjectRecordLength);
   for (size_t i = 0; i < model.size(); ++i) model[i] = static_cast<uint8_t>(i * 7 + 3);
   WriteHostFile("MODEL.KPJ", model);
-  CreateProjectFile("D:\\JOBS\\PLANT", "D:\\MODEL.KPJ", "07-04-2026");
+  ASSERT_EQ(CreateProjectFile("D:\\JOBS\\PLANT", "D:\\MODEL.KPJ", "07-04-2026"), 0);
   const std::vector<uint8_t> image = ReadHostFile("JOBS/PLANT.KPJ");
   ASSERT_EQ(image.size(), 5u * kProjectRecordLength);
   EXPECT_TRUE(std::equal(model.begin(), model.begin() + 4 * kProjectRecordLength, image.begin()));

@@ -32,14 +32,47 @@ std::string Sorted(std::string text) {
 }
 
 TEST(PathRules, EachEntryRefusesExactlyItsCharacters) {
-  EXPECT_EQ(RefusedPrintables(CharacterRule::kFileName), Sorted(" <>,;[]%|()/.:*?'#!@$^&+={}`~\\"));
-  EXPECT_EQ(RefusedPrintables(CharacterRule::kDriveDirectory), Sorted(" <>,;=[]%|()/'#!@$^&+{}`~?"));
-  EXPECT_EQ(RefusedPrintables(CharacterRule::kProjectName), Sorted(" <>,;=[]%|()/'#!@$^&+{}`~?*"));
-  EXPECT_EQ(RefusedPrintables(CharacterRule::kFileReference), Sorted(" <>,;=[]%|()/'#!@$^&+{}`~"));
+  EXPECT_EQ(RefusedPrintables(CharacterRule::kFileName), Sorted(" <>,;[]%|()/.:*?'#!@$^&+={}`~\\\""));
+  EXPECT_EQ(RefusedPrintables(CharacterRule::kDriveDirectory), Sorted(" <>,;=[]%|()/'#!@$^&+{}`~?\""));
+  EXPECT_EQ(RefusedPrintables(CharacterRule::kProjectName), Sorted(" <>,;=[]%|()/'#!@$^&+{}`~?*\""));
+  EXPECT_EQ(RefusedPrintables(CharacterRule::kFileReference), Sorted(" <>,;=[]%|()/'#!@$^&+{}`~\""));
   for (CharacterRule rule : {CharacterRule::kFileName, CharacterRule::kProjectName}) {
     EXPECT_TRUE(RefusedCharacter(rule, '\t'));
     EXPECT_TRUE(RefusedCharacter(rule, '\x7F'));
     EXPECT_TRUE(RefusedCharacter(rule, '\xE9'));
+  }
+}
+
+// Characters no DOS name can hold where they stand: a colon after the drive,
+// a second point in one name.
+TEST(PathRules, ColonsAndPointsAreTakenOnlyWhereADosNameHoldsThem) {
+  struct Case {
+    CharacterRule rule;
+    const char* typed;
+    char c;
+    bool refused;
+  };
+  const Case cases[] = {
+      {CharacterRule::kProjectName, "D", ':', false},
+      {CharacterRule::kProjectName, "", ':', true},
+      {CharacterRule::kProjectName, "D:\\JOBS", ':', true},
+      {CharacterRule::kProjectName, "5", ':', true},
+      {CharacterRule::kProjectName, "D:\\PLANT", '.', false},
+      {CharacterRule::kProjectName, "D:\\PLANT.K", '.', true},
+      {CharacterRule::kProjectName, "D:\\JOBS.OLD\\PLANT", '.', false},
+      {CharacterRule::kProjectName, "D:PLANT.", '.', true},
+      {CharacterRule::kProjectName, "", '.', false},
+      {CharacterRule::kProjectName, ".", '.', false},
+      {CharacterRule::kProjectName, "..", '.', true},
+      {CharacterRule::kProjectName, "..\\", '.', false},
+      {CharacterRule::kFileReference, "D:\\*.KPJ", '.', true},
+      {CharacterRule::kFileReference, "D", ':', false},
+      {CharacterRule::kDriveDirectory, "A:\\B", ':', true},
+      {CharacterRule::kProjectName, "D:\\PL", '"', true},
+      {CharacterRule::kFileName, "PL", 'A', false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RefusedInEntry(c.rule, c.typed, c.c), c.refused) << c.typed << " + " << c.c;
   }
 }
 
@@ -203,6 +236,28 @@ TEST_F(PickerTest, LongListsArePagedSixtyFiveEntriesAtATime) {
   QueueEnter();
   picked = PickFileFromList("D:\\JOBS\\*.KPJ", options);
   EXPECT_EQ(picked.index, 65);
+}
+
+// A typed number grows while it names an entry, else its last digit starts
+// a new one; Backspace takes a digit back, and with none left moves nothing.
+TEST_F(PickerTest, TypedListNumbersRestartAndTakeDigitsBack) {
+  for (int i = 1; i <= 12; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "JOBS/P%03d.KPJ", i);
+    WriteProject(name, "", "", "");
+  }
+  QueueCharacter('1');
+  QueueCharacter('5');  // no entry 15: entry 5
+  QueueEnter();
+  EXPECT_EQ(PickFileFromList("D:\\JOBS\\*.KPJ", PickerOptions{}).name, "P005");
+
+  QueueExtended(kScanRight);
+  QueueCharacter('1');
+  QueueCharacter('2');
+  QueueCharacter('\b');  // back to entry 1
+  QueueCharacter('\b');  // no digit left: stays
+  QueueEnter();
+  EXPECT_EQ(PickFileFromList("D:\\JOBS\\*.KPJ", PickerOptions{}).name, "P001");
 }
 
 TEST_F(PickerTest, EmptyListsAndTheUtilitysKeys) {

@@ -82,6 +82,18 @@ TEST_F(SelectionScreens, AListOfMoreThan999FilesSaysItIsCut) {
   ASSERT_EQ(RunSuite("long_list.keys"), 0) << log_;
 }
 
+// Names are refused where they are typed; a create in a directory that
+// takes no new file (run as a user to whom its permissions apply) reports
+// the permission error, not a lack of space, and creates nothing.
+TEST_F(SelectionScreens, DosNamesAreRefusedWhereTypedAndAFailedCreateSaysWhy) {
+  namespace fs = std::filesystem;
+  fs::create_directories(D("SAFE"));
+  fs::permissions(D("SAFE"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EQ(RunSuiteUnprivileged("dos_names.keys"), 0) << log_;
+  EXPECT_TRUE(fs::is_empty(D("SAFE")));
+}
+
 TEST_F(SelectionScreens, EscAtTheStartAsksTheExitQuestion) {
   ASSERT_EQ(RunSuite("exit_question.keys"), 0) << log_;
   EXPECT_TRUE(std::filesystem::is_empty(D("JOBS")));

@@ -206,6 +206,12 @@ TEST(HeadlessHost, GraphicsSnapshotsHoldTheShadowTextAndTheRenderedPicture) {
   EXPECT_TRUE(shown.pixels == expected.pixels);
 }
 
+TEST(HeadlessHost, LoadsNoWindowSystem) {
+  TestDirectory dir;
+  auto run = RunProbe(dir, "hostlibs", "expect NO SDL\nkey Enter\nend 0\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+}
+
 TEST(HeadlessHost, SoundRequestsAreServed) {
   TestDirectory dir;
   auto run = RunProbe(dir, "beep", "expect BEEPED\nkey Enter\nend 0\n");

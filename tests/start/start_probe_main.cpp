@@ -11,8 +11,14 @@
 //            visible cursor, waits once.
 //   beep     makes two tones, shows "BEEPED", waits once.
 //   block    shows what the start command filled in, waits once.
+//   hostlibs shows "SDL LOADED" when the host has SDL mapped, else "NO SDL",
+//            waits once.
 #include <csignal>
+#include <unistd.h>
+
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <fmt/format.h>
@@ -60,6 +66,15 @@ int Keys(bool reads_mouse) {
 int WaitOnce() {
   machine::WaitForKey();
   return 0;
+}
+
+// Whether the host (the probe's parent) has the window system's library
+// mapped.
+int HostLibraries() {
+  std::ifstream maps("/proc/" + std::to_string(getppid()) + "/maps");
+  const std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+  machine::Print(text.empty() ? "NO MAPS" : text.find("libSDL2") != std::string::npos ? "SDL LOADED" : "NO SDL");
+  return WaitOnce();
 }
 
 int Beep() {
@@ -110,6 +125,7 @@ int main(int argc, char** argv) {
   }
   if (mode == "beep") return Beep();
   if (mode == "block") return Block();
+  if (mode == "hostlibs") return HostLibraries();
   if (mode == "keyonly") return Keys(false);
   return Keys(true);
 }

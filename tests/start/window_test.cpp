@@ -1,5 +1,6 @@
 // The SDL window under Xvfb shows exactly the pixels the renderer makes of
-// the same video memory, in graphics and in text mode.  Skipped when
+// the same video memory, in graphics and in text mode; its close button asks
+// first; mouse motion does not answer a wait for keys.  Skipped when
 // xvfb-run is not installed.
 #include <gtest/gtest.h>
 
@@ -16,12 +17,26 @@ using start_test::TestDirectory;
 
 bool HaveXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
 
-// Runs the probe in a window on a private X server and reads back what the
-// window showed at the probe's first wait.
+// Runs the probe in `mode` in a window on a private X server, with
+// `environment` and then `wrapper` (a command that starts kestra) in front.
+// Two X servers started at once elsewhere on the machine may pick the same
+// display number: the one that loses is started again.
+start_test::RunResult RunInWindow(const TestDirectory& dir, const std::string& mode, const std::string& environment,
+                                  const std::string& wrapper = "") {
+  start_test::RunResult run;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    run = start_test::RunKestra(dir, {"--display", "sdl", "--", START_PROBE, mode},
+                                "SDL_AUDIODRIVER=dummy " + environment +
+                                    " xvfb-run -a -n $((100 + $$ % 400)) -s '-screen 0 1024x768x24' " + wrapper);
+    if (run.err.find("Xvfb failed to start") == std::string::npos) break;
+  }
+  return run;
+}
+
+// Runs the probe in a window and reads back what the window showed at the
+// probe's first wait.
 bool ShowInWindow(const TestDirectory& dir, const std::string& mode, machine::Frame& shown, std::string& log) {
-  const std::string environment = "SDL_AUDIODRIVER=dummy KESTRA_SDL_DUMP=" + ShellQuoted(dir / "shown.png") +
-                                  " xvfb-run -a -s '-screen 0 1024x768x24'";
-  auto run = start_test::RunKestra(dir, {"--display", "sdl", "--", START_PROBE, mode}, environment);
+  auto run = RunInWindow(dir, mode, "KESTRA_SDL_DUMP=" + ShellQuoted(dir / "shown.png"));
   log = run.err;
   // Reading the picture back ends the run as closing the window does.
   return run.status == 1 && start_test::ReadPng(dir / "shown.png", shown);
@@ -61,9 +76,9 @@ TEST(SdlWindow, ShowsTheRenderedTextScreen) {
 // Runs `actions` of xwindow on the probe's window on a private X server;
 // 77 when the server has no XTEST.
 start_test::RunResult ActOnWindow(const TestDirectory& dir, const std::string& actions, const std::string& mode) {
-  const std::string environment = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-                                  "xvfb-run -a -s '-screen 0 1024x768x24' " XWINDOW " " + actions + " --";
-  return start_test::RunKestra(dir, {"--display", "sdl", "--", START_PROBE, mode}, environment);
+  // The sanitizer build's leak check is off for these runs: the system's
+  // D-Bus library that SDL loads leaves allocations at the end of a run.
+  return RunInWindow(dir, mode, "ASAN_OPTIONS=detect_leaks=0", std::string(XWINDOW) + " " + actions + " --");
 }
 
 // The close button asks while a program runs: Esc goes on (the program then

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plot_screen_fixture.h"
+#include "tests/plot/plot_screen_fixture.h"
 
 namespace plot_screen {
 

@@ -5,7 +5,7 @@
 
 #include "machine/machine.h"
 #include "menu/chain_block.h"
-#include "tests/handover/chain_pattern.h"
+#include "tests/machine/chain_pattern.h"
 
 int main() {
   const machine::VideoState& video = machine::Memory().video;

@@ -10,7 +10,7 @@
 
 #include "machine/machine.h"
 #include "menu/chain_block.h"
-#include "tests/handover/chain_pattern.h"
+#include "tests/machine/chain_pattern.h"
 #include "tests/support/run_time_failure.h"
 #include "tests/support/test_directory.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "../editor/fixture.h"
-#include "../plot/plot_fixtures.h"
+#include "tests/editor/fixture.h"
+#include "tests/plot/plot_fixtures.h"
 #include "tests/support/host_run.h"
 #include "tests/support/program_drive.h"
 #include "tests/support/png_snapshot.h"
@@ -291,11 +291,22 @@ TEST_F(ManagerScreens, EveryModelAUserCanTypeIsADevice) {
       << log_;
 }
 
-// Messages stay on their row: a long one never scrolls the screen, and the
-// list help's last line clears the key line it covers, which comes back.
+// Messages stay on their row: a long one never scrolls the screen, and a
+// message over a key line (the fuse's two-line question, the list help's
+// last line) clears it and gives it back.
 TEST_F(ManagerScreens, MessagesStayOnTheirRows) {
-  WriteDatabase(std::vector<DeviceRecord>(1000, plot_fixture::RecordFor(1)));
-  ASSERT_TRUE(Run("key F6\n"
+  std::vector<DeviceRecord> devices(1000, plot_fixture::RecordFor(1));
+  devices[0].CurveTime[1][0] = 700;  // band 1 out of order: the form stays
+  WriteDatabase(devices);
+  ASSERT_TRUE(Run("key Enter\n"
+                  "key F3\n"
+                  "expect CURVES FROM THE AVERAGE MELT CURVE DATA? (Y/N)\n"
+                  "type N\n"
+                  "expect DEVICE DATA IS ENTERED IN IMPROPER ORDER\n"
+                  "key Space\n"
+                  "snap form\n"
+                  "key Esc\n"
+                  "key F6\n"
                   "type 1\nkey Enter\ntype 1050\nkey Enter\ntype 1\nkey F3\n"
                   "snap range\n"
                   "key Space\n"
@@ -306,6 +317,7 @@ TEST_F(ManagerScreens, MessagesStayOnTheirRows) {
                   "key Esc\n"
                   "end 0\n"))
       << log_;
+  EXPECT_NE(Rows("form").at(23).find("F3-SAVE   PGUP/PGDN-SCROLL POINTS"), std::string::npos);
   const std::vector<std::string> range = Rows("range");
   ASSERT_EQ(range.size(), 25u);
   EXPECT_EQ(range[0], "#" + std::string(78, '#') + "#");  // the box still on row 1

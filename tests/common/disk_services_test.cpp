@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "machine/machine.h"
-#include "temp_drive.h"
+#include "tests/machine/temp_drive.h"
 
 namespace {
 

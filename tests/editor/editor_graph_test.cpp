@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "plot_screen_geometry.h"
+#include "tests/plot/plot_screen_geometry.h"
 
 namespace {
 

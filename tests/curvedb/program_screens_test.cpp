@@ -202,6 +202,15 @@ TEST_F(ManagerProgram, LeavingOnAFullDiskLosesNothing) {
   EXPECT_NE(help.find("QXT   1"), std::string::npos);
 }
 
+// The index on disk follows every change: a run that ends without leaving
+// (here the script runs out and the host ends the program) keeps the device
+// added in it.
+TEST_F(ManagerProgram, ARunThatEndsWithoutLeavingKeepsItsChanges) {
+  WriteLibrary({"FUSE100"});
+  EXPECT_NE(Run("expect DEVICE 1 OF 1\nkey F5\ntype NEWFUSE\nkey Esc\ntype Y\nexpect DEVICE 1 OF 2\n"), 0) << log_;
+  EXPECT_EQ(Models(), (std::vector<std::string>{"NEWFUSE", "FUSE100"}));
+}
+
 // A help file cut off by an earlier failure (no end marker) is written again.
 TEST_F(ManagerProgram, ACutHelpFileIsWrittenAgain) {
   WriteLibrary({"FUSE100"});

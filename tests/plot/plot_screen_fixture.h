@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "../plot/plot_fixtures.h"
+#include "tests/plot/plot_fixtures.h"
 #include "curvedb/curve_file.h"
 #include "machine/byte_codec.h"
 #include "machine/machine.h"

@@ -1,7 +1,7 @@
 // Second program of the hand-over test: marks that it ran and hands over to
 // the third one, named in lower case as a DOS user might type it.
 #include "machine/machine.h"
-#include "tests/handover/chain_pattern.h"
+#include "tests/machine/chain_pattern.h"
 
 int main() {
   if (machine::Memory().video.text[kestra_test::kTraceCellA] != 'A') return 4;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "machine/machine.h"
-#include "tests/handover/chain_pattern.h"
+#include "tests/machine/chain_pattern.h"
 
 int main(int argc, char** argv) {
   machine::Memory().video.text[kestra_test::kTraceCellChild] = 'K';
