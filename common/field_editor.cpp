@@ -297,7 +297,7 @@ void TypeCharacter(LineEdit& edit, unsigned char c) {
     return;
   }
   if (edit.kind == FieldKind::kText && edit.digit != kTextAny) c = static_cast<unsigned char>(std::toupper(c));
-  std::string& text = edit.text;
+  std::string text = edit.text;
   if (edit.untouched && edit.cursor == 1) text.clear();
   const int length = static_cast<int>(text.size());
   if (Toolkit().InsertMode) {
@@ -311,6 +311,13 @@ void TypeCharacter(LineEdit& edit, unsigned char c) {
   } else {
     text += static_cast<char>(c);
   }
+  // A file-name field takes only what a DOS name holds where it stands (a
+  // colon only after the drive letter).
+  if (edit.kind == FieldKind::kText && edit.digit == kTextFileName && !machine::ValidDosBaseName(text)) {
+    ShowInputError(CharacterError(static_cast<char>(c)));
+    return;
+  }
+  edit.text = std::move(text);
   edit.cursor = std::min(edit.cursor + 1, edit.width);
 }
 

@@ -46,13 +46,15 @@ constexpr int kRowPickBase = 512;
 
 // Display digit of a field's row code (FieldRowCode % 10).  Numbers: 0 right
 // aligned, 1 left aligned, 2 right aligned with thousands commas.  Text:
-// 0 any text, 1 upper case, 2 a drive letter.
+// 0 any text, 1 upper case, 2 a drive letter, 3 a file's base name (upper
+// case; characters no DOS name holds are refused where typed).
 constexpr int kShowRight = 0;
 constexpr int kShowLeft = 1;
 constexpr int kShowCommas = 2;
 constexpr int kTextAny = 0;
 constexpr int kTextUpper = 1;
 constexpr int kTextDrive = 2;
+constexpr int kTextFileName = 3;
 
 // The edited value.  ScreenAction holds the exit code afterwards and
 // FieldChanged is 1 when the value differs from the one given.  Integer

@@ -59,6 +59,18 @@ bool ValidDosName(std::string_view name) {
   return std::all_of(name.begin(), name.end(), ValidNameCharacter);
 }
 
+}  // namespace
+
+bool ValidDosBaseName(std::string_view text) {
+  if (text.size() >= 2 && text[1] == ':') {
+    if (Upper(text[0]) < 'A' || Upper(text[0]) > 'Z') return false;
+    text.remove_prefix(2);
+  }
+  return std::all_of(text.begin(), text.end(), [](char c) { return c != ' ' && c != '.' && ValidNameCharacter(c); });
+}
+
+namespace {
+
 // A DOS string ends at its first zero byte (callers pass "KESTRA.OPT\0").
 std::string_view UpToZero(std::string_view text) {
   size_t zero = text.find('\0');

@@ -38,6 +38,12 @@ struct HostPath {
 // kDosPathNotFound.
 HostPath ResolveDosPath(std::string_view dos_path);
 
+// True when `text` can name a file by its base name, as the file-name fields
+// take one ("C:PLANT", "TESTDB"): an optional drive letter and colon, then
+// characters that a DOS name holds, without blanks or a point (the program
+// adds the extension).  "" is valid (no name yet).
+bool ValidDosBaseName(std::string_view text);
+
 // Cuts a DOS file name to 8.3 and upper-cases it ("plant.kpjx" -> "PLANT.KPJ").
 std::string DosShortName(std::string_view name);
 

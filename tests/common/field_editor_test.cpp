@@ -94,6 +94,24 @@ TEST_F(FieldEditor, CharacterAndDriveErrors) {
             std::string::npos);
 }
 
+// A file-name field (display digit 3) takes only what a DOS base name holds
+// where it stands: no quotation mark, point or blank, a colon only after the
+// drive letter.  Each refusal shows the input-error box and takes nothing.
+TEST_F(FieldEditor, FileNameFieldsRefuseWhatNoDosNameHolds) {
+  WriteHostFile("NAMES.FRM",
+                "1,1,0,1,0,0\r\n"
+                "FORM\r\n"
+                "0,0,10,0,0,63,10\r\n"
+                "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n");
+  menu::Chain().FormFileName.set("NAMES.FRM");
+  LoadForm(0);
+  Type("c:pl\"x.x:x xant\r");  // each refusal is acknowledged with x
+  EXPECT_EQ(EditTextField(1, ""), "C:PLANT");
+  Type(":");
+  EXPECT_THROW(EditTextField(1, ""), machine::ConsoleExhausted);
+  EXPECT_NE(ScreenRow(12).find("INPUT OF ':' IS NOT A VALID CHARACTER.  PRESS ANY KEY: "), std::string::npos);
+}
+
 TEST_F(FieldEditor, ExitCodesOfTheEndingKeys) {
   struct Case {
     int key, exit;
