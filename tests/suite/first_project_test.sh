@@ -14,6 +14,7 @@ fail() { echo "first project: $*" >&2; exit 1; }
 "$cmake" --install "$build" --prefix "$work/prefix" > "$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 [ -L "$work/prefix/bin/kestra" ] || fail "bin/kestra is not a link"
+[ -f "$work/prefix/libexec/kestra/kestra_window.so" ] || fail "the window library is not installed"
 mkdir "$work/run" "$work/config"
 (cd "$work/run" && XDG_CONFIG_HOME="$work/config" "$work/prefix/bin/kestra" --headless --script "$script") ||
   { cat "$work/run/failure.txt" >&2 2>/dev/null; fail "the key script failed"; }
