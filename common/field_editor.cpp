@@ -176,7 +176,7 @@ void FinishLineEdit(const LineEdit& edit) {
 void ShowLineEdit(const LineEdit& edit) {
   std::string shown = edit.text;
   shown.resize(edit.width, edit.fill);
-  PrintAtColour(1, edit.row, edit.column, shown);
+  PrintAtColour(kHighlightColour, edit.row, edit.column, shown);
   machine::Locate(edit.row, edit.column + edit.cursor - 1);
   machine::ShowCursor(true);
 }
@@ -536,7 +536,7 @@ std::string FieldNumberText(int field, double value) {
 
 void ShowFieldValue(int field, std::string_view text) {
   if (!ValidField(field)) return;
-  PrintAtColour(0, FieldRow(field), Toolkit().FieldColumn[field],
+  PrintAtColour(kNormalColour, FieldRow(field), Toolkit().FieldColumn[field],
                 PadToWidth(text, FieldWidthOf(field)));
 }
 
@@ -547,7 +547,7 @@ void ShowInputError(std::string_view message) {
   const bool saved = SaveScreenUnderPopup();
   Beep();
   DrawDoubleBox(11, left, 13, left + width - 1);
-  PrintAtColour(2, 12, left + 2, text.substr(0, 76));
+  PrintAtColour(kTitleColour, 12, left + 2, text.substr(0, 76));
   GetKey();
   RestoreScreenUnderPopup(saved);
 }
@@ -602,7 +602,7 @@ int PickChoiceField(int field) {
   int result = 0;
   for (;;) {
     t.HideCursorOnce = 1;
-    PrintAtColour(1, row, column, label);
+    PrintAtColour(kHighlightColour, row, column, label);
     const int key = ReadListKey(field);
     if (key < 0) break;
     if (key == 0) continue;
@@ -630,7 +630,7 @@ int PickChoiceField(int field) {
       machine::PutCell(row - 1, column - 1 + i, static_cast<uint8_t>(label[i]), attributes[i]);
     }
   } else {
-    PrintAtColour(0, row, column, label);
+    PrintAtColour(kNormalColour, row, column, label);
   }
   return result;
 }

@@ -55,7 +55,7 @@ void ShowText(int colour_index, int row, int column, std::string_view text) {
 
 // Blanks the message row inside the frame and the prompt row below it.
 void ClearMessageRows() {
-  PrintAt(0, kMessageRow, 2, std::string(kFrameLastColumn - 1, ' '));
+  PrintAt(common::kNormalColour, kMessageRow, 2, std::string(kFrameLastColumn - 1, ' '));
   common::ClearScreenLine(kPromptRow);
 }
 
@@ -69,7 +69,7 @@ void ShowOutcome(std::string_view message) {
 
 void ShowWorking(std::string_view text) {
   common::ClearScreenLine(kPromptRow);
-  PrintAt(4, kPromptRow, kMessageColumn, text);
+  PrintAt(common::kNoticeColour, kPromptRow, kMessageColumn, text);
 }
 
 // The host file a DOS path names ("" when it cannot be resolved).
@@ -98,10 +98,10 @@ std::string StartingListPath() {
 // The frame, title and headings of the list screen.
 void DrawListScreen(const std::string& list_path) {
   project::DrawScreenFrame(18);
-  PrintAt(1, 1, 4, menu::Chain().ProductWord.view());
-  PrintAt(2, 1, 18, project::TitleLine());
-  PrintAt(1, 4, 4, "DIRECTORY LISTING OF PROJECT FILES ON:");
-  PrintAt(3, 5, 4, list_path.size() > 6 ? list_path.substr(0, list_path.size() - 6) : list_path);
+  PrintAt(common::kHighlightColour, 1, 4, menu::Chain().ProductWord.view());
+  PrintAt(common::kTitleColour, 1, 18, project::TitleLine());
+  PrintAt(common::kHighlightColour, 4, 4, "DIRECTORY LISTING OF PROJECT FILES ON:");
+  PrintAt(common::kInfoColour, 5, 4, list_path.size() > 6 ? list_path.substr(0, list_path.size() - 6) : list_path);
 }
 
 // The hand-over on leaving.
@@ -112,10 +112,10 @@ void DrawListScreen(const std::string& list_path) {
   std::string target;
   if (!project_path.empty() &&
       common::FileExists(project_path + std::string(project::kProjectExtension)) != 0) {
-    common::PrintCentred(4, 11, "** RETURNING TO MASTER MENU **");
+    common::PrintCentred(common::kNoticeColour, 11, "** RETURNING TO MASTER MENU **");
     target = std::string(project::kMasterMenuProgram);
   } else {
-    common::PrintCentred(4, 11, "** ONE MOMENT PLEASE **");
+    common::PrintCentred(common::kNoticeColour, 11, "** ONE MOMENT PLEASE **");
     chain.ProjectFileName.set("");
     chain.ChangeProjectFlag = 0;
     target = std::string(project::kOwnProgramName);
@@ -140,8 +140,8 @@ std::string EnterNewFileName() {
   constexpr std::string_view kPrompt = "ENTER NEW FILE NAME FOR FILE SELECTED: ";
   for (;;) {
     ClearMessageRows();
-    PrintAt(1, kMessageRow, kMessageColumn, kPrompt);
-    PrintAt(3, kPromptRow, kMessageColumn, "PRESS Esc TO EXIT");
+    PrintAt(common::kHighlightColour, kMessageRow, kMessageColumn, kPrompt);
+    PrintAt(common::kInfoColour, kPromptRow, kMessageColumn, "PRESS Esc TO EXIT");
     const project::LineEntry entry =
         project::ReadLineEntry(kMessageRow, kMessageColumn + static_cast<int>(kPrompt.size()), kNameLength,
                                project::CharacterRule::kFileName);
@@ -154,8 +154,8 @@ std::string EnterNewFileName() {
 std::string EnterDriveDirectory(std::string_view prompt, std::string_view escape_text, bool with_file_name) {
   for (;;) {
     ClearMessageRows();
-    PrintAt(1, kMessageRow, kMessageColumn, prompt);
-    PrintAt(3, kPromptRow, kMessageColumn, escape_text);
+    PrintAt(common::kHighlightColour, kMessageRow, kMessageColumn, prompt);
+    PrintAt(common::kInfoColour, kPromptRow, kMessageColumn, escape_text);
     const int column = kMessageColumn + static_cast<int>(prompt.size()) + 1;
     // The entry and the blank after it end inside the frame.
     const project::LineEntry entry =
@@ -175,10 +175,10 @@ std::string EnterDriveDirectory(std::string_view prompt, std::string_view escape
 
 void ShowUtilityHelp() {
   project::ResetTextColours();
-  common::PrintCentred(2, 2, "Project File Utility Screen");
+  common::PrintCentred(common::kTitleColour, 2, "Project File Utility Screen");
   int row = 5;
-  for (std::string_view line : kHelpLines) PrintAt(0, row++, 3, line);
-  PrintAt(1, row + 2, 3, "PRESS ANY KEY TO CONTINUE: ");
+  for (std::string_view line : kHelpLines) PrintAt(common::kNormalColour, row++, 3, line);
+  PrintAt(common::kHighlightColour, row + 2, 3, "PRESS ANY KEY TO CONTINUE: ");
   project::ReadKeyUpper();
 }
 
@@ -214,11 +214,11 @@ ListOutcome ListProjectFiles(const std::string& list_path) {
 bool ChooseFileAction(const std::string& directory, const std::string& name) {
   common::FlushKeyboard();
   ClearMessageRows();
-  PrintAt(3, kPromptRow, kMessageColumn, "PRESS Esc TO EXIT");
-  PrintAt(1, kMessageRow, kMessageColumn, "ENTER D TO DELETE; C TO COPY; R TO RENAME SELECTED FILE: ");
+  PrintAt(common::kInfoColour, kPromptRow, kMessageColumn, "PRESS Esc TO EXIT");
+  PrintAt(common::kHighlightColour, kMessageRow, kMessageColumn, "ENTER D TO DELETE; C TO COPY; R TO RENAME SELECTED FILE: ");
   int letter = 0;
   for (;;) {
-    PrintAt(0, kMessageRow, kActionLetterColumn, letter != 0 ? std::string(1, static_cast<char>(letter)) : " ");
+    PrintAt(common::kNormalColour, kMessageRow, kActionLetterColumn, letter != 0 ? std::string(1, static_cast<char>(letter)) : " ");
     machine::Locate(kMessageRow, kActionLetterColumn);
     const int key = project::ReadKeyUpper();
     if (key == 'D' || key == 'C' || key == 'R') letter = key;
@@ -330,7 +330,7 @@ void CopyProjectFile(const std::string& directory, const std::string& name) {
     answer = PromptYesNo("DO YOU REALLY WANT TO COPY OVER THE CURRENT PROJECT FILE (Y/N)? ");
   } else if (common::FileExists(target_file) != 0) {
     ClearMessageRows();
-    PrintAt(2, kMessageRow, kMessageColumn, "FILE ALREADY EXISTS:");
+    PrintAt(common::kTitleColour, kMessageRow, kMessageColumn, "FILE ALREADY EXISTS:");
     ShowText(3, kMessageRow, kMessageColumn + 21, target_file);
     answer = project::PromptKey(1, kPromptRow, kMessageColumn, "DO YOU WANT TO WRITE OVER IT (Y/N)? ", true);
   }

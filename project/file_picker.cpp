@@ -92,7 +92,7 @@ int TryReadFirstRecord(std::string_view file_path, std::array<uint8_t, Length>& 
 }
 
 void ClearRows(int first, int last) {
-  for (int row = first; row <= last; ++row) PrintAt(0, row, 2, std::string(78, ' '));
+  for (int row = first; row <= last; ++row) PrintAt(common::kNormalColour, row, 2, std::string(78, ' '));
 }
 
 // Blanks the rows of a page of the list (also where the general data stands).
@@ -124,8 +124,8 @@ bool ConfirmGeneralData(const std::string& file_path) {
   };
   int row = kListFirstRow;
   for (const auto& [label, value] : fields) {
-    PrintAt(1, row, kListFirstColumn, label);
-    PrintAt(0, row, kListFirstColumn + static_cast<int>(label.size()), value);
+    PrintAt(common::kHighlightColour, row, kListFirstColumn, label);
+    PrintAt(common::kNormalColour, row, kListFirstColumn + static_cast<int>(label.size()), value);
     ++row;
   }
   return PromptKey(4, row + 1, kListFirstColumn, "USE THE DATA OF THIS FILE? (Y OR N) ") == 'Y';
@@ -144,8 +144,8 @@ void DrawScreenFrame(int rows) {
   const int bottom = std::clamp(rows + 3, 4, kFrameLastRow);
   common::DrawDoubleBox(1, 1, 3, 80);
   common::DrawDoubleBox(3, 1, bottom, 80);
-  PrintAt(0, 3, 1, "\xCC");
-  PrintAt(0, 3, 80, "\xB9");
+  PrintAt(common::kNormalColour, 3, 1, "\xCC");
+  PrintAt(common::kNormalColour, 3, 80, "\xB9");
 }
 
 void ClearPromptRows() {
@@ -175,8 +175,8 @@ char PromptKey(int colour_index, int row, int column, std::string_view question,
 }
 
 void ShowMessageAndWait(int row, int column, std::string_view message, int key_row) {
-  PrintAt(2, row, column, message);
-  PrintAt(1, key_row != 0 ? key_row : row + 1, column, "PRESS ANY KEY TO CONTINUE:");
+  PrintAt(common::kTitleColour, row, column, message);
+  PrintAt(common::kHighlightColour, key_row != 0 ? key_row : row + 1, column, "PRESS ANY KEY TO CONTINUE:");
   ReadKeyUpper();
 }
 
@@ -215,7 +215,7 @@ LineEntry ReadLineEntry(int row, int column, int max_length, CharacterRule rule,
   LineEntry entry;
   std::string& text = entry.text;
   for (;;) {
-    PrintAt(0, row, column, text + std::string(static_cast<size_t>(max_length) + 1 - text.size(), ' '));
+    PrintAt(common::kNormalColour, row, column, text + std::string(static_cast<size_t>(max_length) + 1 - text.size(), ' '));
     machine::Locate(row, column + static_cast<int>(text.size()));
     const int key = ReadKeyUpper();
     if (key == common::kKeyEnter || key == common::kKeyEsc ||
@@ -277,15 +277,15 @@ bool PathCheckPassed(std::string_view path, int row, int column, int key_row) {
     return false;
   }
   constexpr std::string_view kNotFound = "COULD NOT FIND DIRECTORY:";
-  PrintAt(2, row, column, kNotFound);
+  PrintAt(common::kTitleColour, row, column, kNotFound);
   if (key_row == 0) {
-    PrintAt(3, row + 1, column, DirectoryOf(path));
+    PrintAt(common::kInfoColour, row + 1, column, DirectoryOf(path));
   } else {
     // After the message, cut where the row ends (before a frame's right side).
     const int at = column + static_cast<int>(kNotFound.size()) + 1;
-    PrintAt(3, row, at, DirectoryOf(path).substr(0, static_cast<size_t>(std::max(0, 80 - at))));
+    PrintAt(common::kInfoColour, row, at, DirectoryOf(path).substr(0, static_cast<size_t>(std::max(0, 80 - at))));
   }
-  PrintAt(1, key_row != 0 ? key_row : row + 2, column, "PRESS ANY KEY TO CONTINUE:");
+  PrintAt(common::kHighlightColour, key_row != 0 ? key_row : row + 2, column, "PRESS ANY KEY TO CONTINUE:");
   ReadKeyUpper();
   return false;
 }
@@ -301,8 +301,8 @@ std::string ValidateProjectPath(PathEntryMode mode) {
   if (entry.key == common::kKeyF10) {
     ClearPromptRows();
     int row = 4;
-    for (std::string_view line : kPathHelp) PrintAt(0, row++, 3, line);
-    PrintAt(1, row + 1, 3, "PRESS ANY KEY TO CONTINUE: ");
+    for (std::string_view line : kPathHelp) PrintAt(common::kNormalColour, row++, 3, line);
+    PrintAt(common::kHighlightColour, row + 1, 3, "PRESS ANY KEY TO CONTINUE: ");
     ReadKeyUpper();
     return std::string(kEntryRestart);
   }
@@ -412,7 +412,7 @@ void ShowListPrompt(const FileList& list) {
                             : paged && !options.paged_prompt.empty()        ? options.paged_prompt
                                                                             : options.prompt;
   common::ClearScreenLine(options.prompt_row);
-  if (!text.empty()) PrintAt(3, options.prompt_row, options.prompt_column, text);
+  if (!text.empty()) PrintAt(common::kInfoColour, options.prompt_row, options.prompt_column, text);
 }
 
 // The colour index of entry i: highlighted, the caller's current name, or plain.
@@ -433,13 +433,13 @@ void ShowSelection(const FileList& list) {
   ClearRows(kSelectionRow, kSelectionRow);
   std::string line = std::to_string(list.highlight + 1) + ". " + list.names[list.highlight];
   if (list.projects) line += "  " + list.descriptions[list.highlight];
-  PrintAt(1, kSelectionRow, 4, line.substr(0, 76));
+  PrintAt(common::kHighlightColour, kSelectionRow, 4, line.substr(0, 76));
 }
 
 // Reads the descriptions of entries first..last-1 not read before, with the
 // waiting line up meanwhile.
 void DescribeEntries(FileList& list, int first, int last) {
-  PrintAt(4, 23, 3, std::string(kWaitingPrefix) + "LOADING *");
+  PrintAt(common::kNoticeColour, 23, 3, std::string(kWaitingPrefix) + "LOADING *");
   for (int i = first; i < last; ++i) {
     if (list.described[i]) continue;
     list.descriptions[i] = ProjectDescription(list.directory + list.files[i]);
@@ -465,11 +465,11 @@ void ShowPage(FileList& list) {
 void ShowListHeading(const FileList& list) {
   if (list.cut) {
     constexpr std::string_view kCut = "LIST CUT AT 999 FILES";
-    PrintAt(2, 4, 79 - static_cast<int>(kCut.size()), kCut);
+    PrintAt(common::kTitleColour, 4, 79 - static_cast<int>(kCut.size()), kCut);
   }
   if (list.count == 0) {
     ClearListRows();
-    PrintAt(2, kListFirstRow, kListFirstColumn, list.projects ? "NO PROJECTS FOUND" : "NO FILES FOUND");
+    PrintAt(common::kTitleColour, kListFirstRow, kListFirstColumn, list.projects ? "NO PROJECTS FOUND" : "NO FILES FOUND");
     ShowListPrompt(list);
   }
 }

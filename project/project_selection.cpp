@@ -23,8 +23,8 @@ namespace {
 std::string Waiting(std::string_view what) { return std::string(kWaitingPrefix) + std::string(what); }
 
 void ShowVersionLine() {
-  PrintAt(1, 2, 4, menu::Chain().ProductWord.view());
-  PrintAt(2, 2, 18, TitleLine() + "VERSION " + std::string(kVersionNumber));
+  PrintAt(common::kHighlightColour, 2, 4, menu::Chain().ProductWord.view());
+  PrintAt(common::kTitleColour, 2, 18, TitleLine() + "VERSION " + std::string(kVersionNumber));
 }
 
 // The pattern without its last six characters ("*" + ".KPJ" and one more:
@@ -45,8 +45,8 @@ PickerOptions ListingOptions() {
 PickResult ListProjectsOf(const std::string& directory) {
   const std::string pattern = directory + "*" + std::string(kProjectExtension);
   DrawScreenFrame(18);
-  PrintAt(1, 4, 4, "DIRECTORY LISTING OF PROJECTS ON:");
-  PrintAt(3, 5, 4, ShownDirectory(pattern));
+  PrintAt(common::kHighlightColour, 4, 4, "DIRECTORY LISTING OF PROJECTS ON:");
+  PrintAt(common::kInfoColour, 5, 4, ShownDirectory(pattern));
   ShowVersionLine();
   return PickFileFromList(pattern, ListingOptions());
 }
@@ -54,8 +54,8 @@ PickResult ListProjectsOf(const std::string& directory) {
 // Lists the files of a file reference unchanged.
 PickResult ListReference(const std::string& reference) {
   DrawScreenFrame(16);
-  PrintAt(1, 4, 4, "DIRECTORY LISTING OF:");
-  PrintAt(3, 5, 4, reference);
+  PrintAt(common::kHighlightColour, 4, 4, "DIRECTORY LISTING OF:");
+  PrintAt(common::kInfoColour, 5, 4, reference);
   ShowVersionLine();
   return PickFileFromList(reference, ListingOptions());
 }
@@ -65,17 +65,17 @@ PickResult ListReference(const std::string& reference) {
   chain.ForegroundColours[0] = 7;
   chain.BackgroundColours[0] = 0;
   ResetTextColours();
-  PrintAt(4, 1, 1, "EXIT " + TitleLine());
+  PrintAt(common::kNoticeColour, 1, 1, "EXIT " + TitleLine());
   machine::EndProgram(0);
 }
 
 [[noreturn]] void ReportInsufficientSpace(bool opened) {
   const std::string path = menu::Chain().ProjectPath.str();
   ClearPromptRows();
-  PrintAt(2, 5, 8, std::string("THERE IS INSUFFICIENT ") + (opened ? "DISK" : "DIRECTORY") +
+  PrintAt(common::kTitleColour, 5, 8, std::string("THERE IS INSUFFICIENT ") + (opened ? "DISK" : "DIRECTORY") +
                        " SPACE FOR THE FILE ON DRIVE " + path.substr(0, 1));
-  PrintAt(2, 6, 8, "ATTEMPT TO FREE UP MORE DISK SPACE AND TRY AGAIN.");
-  PrintAt(1, 7, 8, "PRESS ANY KEY TO CONTINUE:");
+  PrintAt(common::kTitleColour, 6, 8, "ATTEMPT TO FREE UP MORE DISK SPACE AND TRY AGAIN.");
+  PrintAt(common::kHighlightColour, 7, 8, "PRESS ANY KEY TO CONTINUE:");
   ReadKeyUpper();
   ExitProgram();
 }
@@ -88,8 +88,8 @@ PickResult ListReference(const std::string& reference) {
   // is a new file).
   machine::LockSuiteFile(chain.ProjectPath.str() + std::string(kProjectExtension));
   ResetTextColours();
-  if (returning) common::PrintCentred(4, 9, "** RETURNING TO MASTER MENU **");
-  PrintAt(4, 11, 24, Waiting("LOADING *"));
+  if (returning) common::PrintCentred(common::kNoticeColour, 9, "** RETURNING TO MASTER MENU **");
+  PrintAt(common::kNoticeColour, 11, 24, Waiting("LOADING *"));
   const std::string target = LocateRequiredFile(std::string(kMasterMenuProgram) + ".EXE", 0);
   machine::HandOverTo(target);
 }
@@ -97,9 +97,9 @@ PickResult ListReference(const std::string& reference) {
 // The project cannot be opened: why, the file, and a key to go on.
 void ReportUnopenedProject(const char* what, const std::string& project_path) {
   ClearPromptRows();
-  PrintAt(2, 5, 4, what);
-  PrintAt(3, 6, 4, project_path + std::string(kProjectExtension));
-  PrintAt(1, 7, 4, "PRESS ANY KEY TO CONTINUE:");
+  PrintAt(common::kTitleColour, 5, 4, what);
+  PrintAt(common::kInfoColour, 6, 4, project_path + std::string(kProjectExtension));
+  PrintAt(common::kHighlightColour, 7, 4, "PRESS ANY KEY TO CONTINUE:");
   ReadKeyUpper();
 }
 
@@ -116,7 +116,7 @@ void ReportUnusableProject(ConversionResult result, const std::string& project_p
 // Another suite's open project is refused before anything touches it.
 bool PrepareProject(const std::string& project_path) {
   ClearPromptRows();
-  PrintAt(4, 5, 24, Waiting("LOADING *"));
+  PrintAt(common::kNoticeColour, 5, 24, Waiting("LOADING *"));
   if (machine::LockSuiteFile(project_path + std::string(kProjectExtension)) == machine::SuiteLock::kInUse) {
     common::Beep();
     ReportUnopenedProject("PROJECT FILE IS IN USE BY ANOTHER KESTRA", project_path);
@@ -150,8 +150,8 @@ std::string ChooseTemplate() {
   if (!chain.ProgramDirectory.empty() && directory.back() != '\\') directory += '\\';
   const std::string pattern = directory + "*" + std::string(kProjectExtension);
   DrawScreenFrame(18);
-  PrintAt(3, 4, 4, "FILES THAT CAN PROVIDE DEFAULT PROJECT DATA ON:");
-  PrintAt(3, 5, 4, ShownDirectory(pattern));
+  PrintAt(common::kInfoColour, 4, 4, "FILES THAT CAN PROVIDE DEFAULT PROJECT DATA ON:");
+  PrintAt(common::kInfoColour, 5, 4, ShownDirectory(pattern));
   ShowVersionLine();
   PickerOptions options;
   options.general_view = true;
@@ -168,11 +168,11 @@ void ReportFailedCreate(const std::string& path, int error) {
   DrawScreenFrame(8);
   ShowVersionLine();
   ClearPromptRows();
-  PrintAt(2, 5, 8, "THE FILE " + path + std::string(kProjectExtension) + " CANNOT BE CREATED:");
+  PrintAt(common::kTitleColour, 5, 8, "THE FILE " + path + std::string(kProjectExtension) + " CANNOT BE CREATED:");
   std::string reason(machine::RunTimeErrorText(error));
   for (char& c : reason) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  PrintAt(2, 6, 8, "ERROR " + std::to_string(error) + (reason.empty() ? "" : " - " + reason));
-  PrintAt(1, 7, 8, "PRESS ANY KEY TO CONTINUE:");
+  PrintAt(common::kTitleColour, 6, 8, "ERROR " + std::to_string(error) + (reason.empty() ? "" : " - " + reason));
+  PrintAt(common::kHighlightColour, 7, 8, "PRESS ANY KEY TO CONTINUE:");
   ReadKeyUpper();
 }
 
@@ -181,7 +181,7 @@ void ReportFailedCreate(const std::string& path, int error) {
 bool CreateNewProject() {
   const std::string path = menu::Chain().ProjectPath.str();
   ClearPromptRows();
-  PrintAt(4, 5, 16, Waiting("CHECKING FREE DISK SPACE *"));
+  PrintAt(common::kNoticeColour, 5, 16, Waiting("CHECKING FREE DISK SPACE *"));
   const SpaceProbe probe = ProbeFreeSpace(path);
   if (!probe.ok && probe.error == machine::kDiskFull) ReportInsufficientSpace(probe.opened);
   if (!probe.ok) {
@@ -190,7 +190,7 @@ bool CreateNewProject() {
   }
   const std::string template_file = ChooseTemplate();
   ResetTextColours();
-  PrintAt(4, 11, 15, Waiting("CREATING NEW FILE *"));
+  PrintAt(common::kNoticeColour, 11, 15, Waiting("CREATING NEW FILE *"));
   const int error = CreateProjectFile(path, template_file, machine::DateText(machine::Today()));
   if (error == machine::kDiskFull) ReportInsufficientSpace(true);
   if (error != 0) {
@@ -286,15 +286,15 @@ void ProjectSelectionMain() {
     DrawScreenFrame(8);
     ShowVersionLine();
     ClearPromptRows();
-    PrintAt(3, 13, 4, "PRESS Enter FOR FILES, F9 FOR DIRECTORY, F10 FOR HELP, Esc TO EXIT PROGRAM");
-    PrintAt(1, 5, 4, "ENTER PROJECT NAME WITH OPTIONAL DRIVE & DIRECTORY (EG. D:\\ORVEL\\SAMPLE): ");
+    PrintAt(common::kInfoColour, 13, 4, "PRESS Enter FOR FILES, F9 FOR DIRECTORY, F10 FOR HELP, Esc TO EXIT PROGRAM");
+    PrintAt(common::kHighlightColour, 5, 4, "ENTER PROJECT NAME WITH OPTIONAL DRIVE & DIRECTORY (EG. D:\\ORVEL\\SAMPLE): ");
 
     std::string name;
     std::string arriving = chain.ProjectPath.str();
     if (!arriving.empty() && arriving.back() == '>') {
       arriving.pop_back();
       chain.ProjectPath.set(arriving);
-      PrintAt(0, 5, 45, arriving);
+      PrintAt(common::kNormalColour, 5, 45, arriving);
       // A path that names no usable drive and directory is asked for instead.
       if (CheckPathDirectory(arriving) != 0) continue;
       name = arriving;
@@ -323,8 +323,8 @@ void ProjectSelectionMain() {
       }
       if (name == kEntryDirectoryKey) {
         ClearPromptRows();
-        PrintAt(3, 13, 4, "ENTER THE FILE REFERENCE OR PRESS Esc TO EXIT");
-        PrintAt(1, 5, 4, "ENTER FILE REFERENCE WITH OPTIONAL DRIVE & DIRECTORY  (EG. D:\\ORVEL\\*.*): ");
+        PrintAt(common::kInfoColour, 13, 4, "ENTER THE FILE REFERENCE OR PRESS Esc TO EXIT");
+        PrintAt(common::kHighlightColour, 5, 4, "ENTER FILE REFERENCE WITH OPTIONAL DRIVE & DIRECTORY  (EG. D:\\ORVEL\\*.*): ");
         const std::string reference = ValidateProjectPath(PathEntryMode::kFileReference);
         if (reference == kEntryEscape || reference == kEntryRestart) continue;
         picked = reference.back() == '\\' ? ListProjectsOf(reference) : ListReference(reference);
@@ -337,8 +337,8 @@ void ProjectSelectionMain() {
     }
 
     // Search.
-    PrintAt(0, 5, 2, std::string(78, ' '));  // the typed name's prompt goes; the frame stays
-    PrintAt(4, 5, 23, Waiting("SEARCHING *"));
+    PrintAt(common::kNormalColour, 5, 2, std::string(78, ' '));  // the typed name's prompt goes; the frame stays
+    PrintAt(common::kNoticeColour, 5, 23, Waiting("SEARCHING *"));
     SetMembersKeepingFlag(std::string(machine::TrimmedRight(name)));
     const std::string path = chain.ProjectPath.str();
     // A copy over this project or its conversion that a killed run left
@@ -352,8 +352,8 @@ void ProjectSelectionMain() {
       continue;
     }
     ClearPromptRows();
-    PrintAt(2, 5, 4, "COULD NOT FIND FILE");
-    PrintAt(3, 6, 4, path);
+    PrintAt(common::kTitleColour, 5, 4, "COULD NOT FIND FILE");
+    PrintAt(common::kInfoColour, 6, 4, path);
     if (PromptKey(1, 7, 4, "IS THIS A NEW PROJECT? (Y OR N) ") == 'N') continue;
     if (CreateNewProject()) HandOverToMasterMenu(returning);
   }
