@@ -417,7 +417,8 @@ void RunEditor() {
   common::InstallFileChooser(common::ChooseFileForField);
 
   const std::string project_path = common::LocateMissingFile(chain.ProjectPath.str() + ".KPJ", 0);
-  const project::ProjectOpening opening = project::OpenProjectForWork(project_path, state.project);
+  // The editor writes the drawing it shows back whenever it leaves it.
+  const project::ProjectOpening opening = project::OpenProjectForWork(project_path, state.project, true);
   if (opening != project::ProjectOpening::kOpened) RefuseProject(opening);
   std::array<uint8_t, project::kProjectRecordLength> bytes{};
   machine::ReadRecord(state.project, 1, bytes);

@@ -318,7 +318,9 @@ int DeleteFile(std::string_view dos_path) {
   if (!path.exists) return kDosFileNotFound;
   if (path.is_directory) return kDosAccessDenied;
   // DOS refuses to delete a read-only file.
-  if (files_internal::HostFileReadOnly(path.path)) return kDosAccessDenied;
+  if (files_internal::HostFileReadOnly(path.path) || files_internal::HostDirectoryProtected(path.path)) {
+    return kDosAccessDenied;
+  }
   if (Syscalls().unlink(path.path.c_str()) != 0) return DosErrorFromErrno(errno);
   return kDosOk;
 }
@@ -331,6 +333,9 @@ int RenameFile(std::string_view from_path, std::string_view to_path) {
   if (to.host.error != kDosOk) return to.host.error;
   if (from.drive != to.drive) return kDosNotSameDevice;
   if (to.host.exists) return kDosAccessDenied;
+  if (files_internal::HostDirectoryProtected(from.host.path) || files_internal::HostDirectoryProtected(to.host.path)) {
+    return kDosAccessDenied;
+  }
   if (Syscalls().rename(from.host.path.c_str(), to.host.path.c_str()) != 0) return DosErrorFromErrno(errno);
   return kDosOk;
 }

@@ -27,10 +27,20 @@ int OpenDosPath(std::string_view dos_path, int flags, int& fd, std::string& host
 // longer than that gives 24 (Device Timeout); -1 waits as long as it takes.
 int WriteAll(int fd, const uint8_t* data, size_t size, int stalled_error, int timeout_ms);
 
+// The host's permission bits bind every user, root included (who could
+// otherwise read and write anything), as DOS's attributes bind every
+// program.
+
 // True for an existing host file that DOS would see as read-only: no write
-// permission bits (so that root, who may write anything, keeps it too), or
-// one this process may not write.
+// permission bits, or one this process may not write.
 bool HostFileReadOnly(const std::string& host_path);
+// True for an existing host file without any read permission bit, or one
+// this process may not read.
+bool HostFileUnreadable(const std::string& host_path);
+// True when the directory that holds `host_path` takes no new names (no
+// write permission bits, or none for this process): nothing is created,
+// deleted or renamed there.
+bool HostDirectoryProtected(const std::string& host_path);
 
 }  // namespace machine::files_internal
 

@@ -39,7 +39,10 @@ int OpenDosPath(std::string_view dos_path, int flags, int& fd, std::string& host
   if (path.error != kDosOk) return RunTimeErrorFromDosError(path.error);
   if (!path.exists && (flags & O_CREAT) == 0) return kFileNotFound;
   if (path.is_directory) return kPathFileAccessError;
-  if (path.exists && (flags & O_ACCMODE) != O_RDONLY && HostFileReadOnly(path.path)) return kPermissionDenied;
+  const int access_mode = flags & O_ACCMODE;
+  if (path.exists && access_mode != O_RDONLY && HostFileReadOnly(path.path)) return kPermissionDenied;
+  if (path.exists && access_mode != O_WRONLY && HostFileUnreadable(path.path)) return kPermissionDenied;
+  if (!path.exists && HostDirectoryProtected(path.path)) return kPermissionDenied;
   int opened = Syscalls().open(path.path.c_str(), flags | O_CLOEXEC, 0666);
   if (opened < 0) return RunTimeErrorFromErrno(errno);
   fd = opened;
@@ -69,10 +72,31 @@ int WriteAll(int fd, const uint8_t* data, size_t size, int stalled_error, int ti
   return 0;
 }
 
-bool HostFileReadOnly(const std::string& host_path) {
+namespace {
+
+// True when `host_path` is an entry of the given type that has none of the
+// permission bits `bits`, or that this process may not use as `access_mode`.
+bool ModeDenies(const std::string& host_path, bool directory, mode_t bits, int access_mode) {
   struct stat info;
-  if (stat(host_path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(host_path.c_str(), W_OK) != 0;
+  if (stat(host_path.c_str(), &info) != 0) return false;
+  if (directory ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode)) return false;
+  return (info.st_mode & bits) == 0 || access(host_path.c_str(), access_mode) != 0;
+}
+
+}  // namespace
+
+bool HostFileReadOnly(const std::string& host_path) {
+  return ModeDenies(host_path, false, S_IWUSR | S_IWGRP | S_IWOTH, W_OK);
+}
+
+bool HostFileUnreadable(const std::string& host_path) {
+  return ModeDenies(host_path, false, S_IRUSR | S_IRGRP | S_IROTH, R_OK);
+}
+
+bool HostDirectoryProtected(const std::string& host_path) {
+  const size_t slash = host_path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : host_path.substr(0, slash);
+  return ModeDenies(directory, true, S_IWUSR | S_IWGRP | S_IWOTH, W_OK);
 }
 
 }  // namespace files_internal

@@ -184,20 +184,22 @@ DrawingRecord NewDrawingRecord(int drawing_number) {
   return record;
 }
 
-ProjectOpening OpenProjectForWork(std::string_view file_path, machine::RecordFile& file) {
+ProjectOpening OpenProjectForWork(std::string_view file_path, machine::RecordFile& file, bool for_writing) {
   if (machine::TryOpenExistingRecordFile(file_path, kProjectRecordLength, file) != 0) {
     return ProjectOpening::kCannotOpen;
   }
-  if (!IsCurrentProjectLength(machine::FileLength(file))) {
-    machine::CloseRecordFile(file);
-    return ProjectOpening::kDamaged;
-  }
-  return ProjectOpening::kOpened;
+  ProjectOpening opening = ProjectOpening::kOpened;
+  if (!IsCurrentProjectLength(machine::FileLength(file))) opening = ProjectOpening::kDamaged;
+  else if (for_writing && file.read_only) opening = ProjectOpening::kReadOnly;
+  if (opening != ProjectOpening::kOpened) machine::CloseRecordFile(file);
+  return opening;
 }
 
 std::string ProjectRefusal(ProjectOpening opening, std::string_view file_label) {
-  return "PROJECT FILE '" + std::string(file_label) + "'" +
-         (opening == ProjectOpening::kDamaged ? " IS DAMAGED" : " CANNOT BE OPENED");
+  const char* what = opening == ProjectOpening::kDamaged    ? " IS DAMAGED"
+                     : opening == ProjectOpening::kReadOnly ? " IS READ-ONLY"
+                                                            : " CANNOT BE OPENED";
+  return "PROJECT FILE '" + std::string(file_label) + "'" + what;
 }
 
 void RecoverInterruptedReplacements(std::string_view directory) {

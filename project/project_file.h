@@ -117,11 +117,14 @@ int DrawingCount(int64_t file_length);
 // screens).  An existing file is opened (for reading only when it is
 // read-only); one that cannot be opened, or whose length is not a whole
 // number of records with at least the four of a project without drawings,
-// is refused and left closed and unchanged.
-enum class ProjectOpening { kOpened, kCannotOpen, kDamaged };
-ProjectOpening OpenProjectForWork(std::string_view file_path, machine::RecordFile& file);
+// is refused and left closed and unchanged; so is a read-only one when the
+// caller is to write it (`for_writing`).
+enum class ProjectOpening { kOpened, kCannotOpen, kDamaged, kReadOnly };
+ProjectOpening OpenProjectForWork(std::string_view file_path, machine::RecordFile& file,
+                                  bool for_writing = false);
 // The refusal of a file as shown to the user, without the key prompt:
-// "PROJECT FILE 'D:PLANT.KPJ' IS DAMAGED" or "... CANNOT BE OPENED".
+// "PROJECT FILE 'D:PLANT.KPJ' IS DAMAGED", "... CANNOT BE OPENED" or
+// "... IS READ-ONLY".
 std::string ProjectRefusal(ProjectOpening opening, std::string_view file_label);
 
 // Clean-up after a run that was ended while it replaced files of a

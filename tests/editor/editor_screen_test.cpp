@@ -126,6 +126,16 @@ TEST_F(EditorScreens, AProjectOfAWrongLengthIsRefusedAndNotWritten) {
   }
 }
 
+// A read-only project (no write permission, binding root too) is refused
+// before the editor would write a drawing back.
+TEST_F(EditorScreens, AReadOnlyProjectIsRefused) {
+  editor_test::WriteProject("C:\\PLANT.KPJ", 2, "TESTDB");
+  const std::string before = ReadText(root_.path / "PLANT.KPJ");
+  fs::permissions(root_.path / "PLANT.KPJ", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ASSERT_EQ(RunScript("read_only_project.keys"), 0) << log_;
+  EXPECT_TRUE(ReadText(root_.path / "PLANT.KPJ") == before);
+}
+
 TEST_F(EditorScreens, TheDrawingLimitAndTheCursorPrompts) {
   editor_test::WriteProject("C:\\PLANT.KPJ", 24, "TESTDB");
   ASSERT_EQ(RunScript("limits.keys"), 0) << log_;

@@ -35,14 +35,14 @@ TEST_F(UtilityScreens, AnUnreadableProjectIsListedAsSuch) {
   WriteBytes(D("JOBS/ALPHA.KPJ"), screen_support::ProjectBytes("ALPHA", ""));
   WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
   std::filesystem::permissions(D("JOBS/ALPHA.KPJ"), std::filesystem::perms::none);
-  ASSERT_EQ(RunSuiteUnprivileged("unreadable_file.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"}), 0)
+  ASSERT_EQ(RunSuite("unreadable_file.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"}), 0)
       << log_;
 }
 
 // A read-only project file (no write permission, which binds root too) is
 // neither deleted nor copied over, and a directory that takes no new file
-// refuses the copy (run as a user to whom directory permissions apply):
-// each is reported, and every file keeps its bytes and mode.
+// refuses the copy: each is reported, and every file keeps its bytes and
+// mode.
 TEST_F(UtilityScreens, ProtectedFilesAndDirectoriesAreRefusedAndSaySo) {
   namespace fs = std::filesystem;
   const std::vector<uint8_t> locked = screen_support::ProjectBytes("LOCKED", "");
@@ -52,7 +52,7 @@ TEST_F(UtilityScreens, ProtectedFilesAndDirectoriesAreRefusedAndSaySo) {
   fs::create_directories(D("SAFE"));
   fs::permissions(D("SAFE"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  ASSERT_EQ(RunSuiteUnprivileged("protected_files.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"}), 0)
+  ASSERT_EQ(RunSuite("protected_files.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"}), 0)
       << log_;
   EXPECT_EQ(ReadBytes(D("JOBS/LOCKED.KPJ")), locked);
   EXPECT_EQ(fs::status(D("JOBS/LOCKED.KPJ")).permissions() & fs::perms::all,

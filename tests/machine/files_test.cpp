@@ -119,6 +119,29 @@ TEST_F(Files, CreatingInAProtectedDirectoryIsPermissionDenied) {
   EXPECT_FALSE(std::filesystem::exists(root.path / "NEW.KPJ"));
 }
 
+// Permission bits bind root too: a file without read bits is not read, and
+// a directory without write bits takes no new file, delete or rename.
+TEST_F(Files, PermissionBitsBindEveryUser) {
+  namespace fs = std::filesystem;
+  MakeFile("SECRET.KPJ", "0123456789");
+  fs::permissions(root.path / "SECRET.KPJ", fs::perms::owner_write);
+  machine::RecordFile file;
+  EXPECT_EQ(machine::TryOpenRecordFile("C:\\SECRET.KPJ", 5, file), 70);
+  machine::TextInput text;
+  EXPECT_EQ(machine::TryOpenTextInput("C:\\SECRET.KPJ", text), 70);
+
+  MakeFile("SAFE/KEEP.KPJ", "KEEP");
+  const fs::perms read_and_search = fs::perms::owner_read | fs::perms::owner_exec;
+  fs::permissions(root.path / "SAFE", read_and_search);
+  EXPECT_EQ(machine::TryOpenRecordFile("C:\\SAFE\\NEW.KPJ", 5, file), 70);
+  EXPECT_EQ(machine::DeleteFile("C:\\SAFE\\KEEP.KPJ"), machine::kDosAccessDenied);
+  EXPECT_EQ(machine::RenameFile("C:\\SAFE\\KEEP.KPJ", "C:\\SAFE\\GONE.KPJ"), machine::kDosAccessDenied);
+  EXPECT_EQ(machine::RenameFile("C:\\SECRET.KPJ", "C:\\SAFE\\SECRET.KPJ"), machine::kDosAccessDenied);
+  fs::permissions(root.path / "SAFE", fs::perms::owner_all);
+  EXPECT_EQ(root.Read("SAFE/KEEP.KPJ"), "KEEP");
+  EXPECT_FALSE(fs::exists(root.path / "SAFE" / "NEW.KPJ"));
+}
+
 // A stateful stand-in for pwrite: the first `pwrite_budget` bytes reach the
 // file, then the disk fails once with `pwrite_errno` (the space that the undo
 // frees, or a passing fault, lets later writes through).

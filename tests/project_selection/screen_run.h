@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,32 +88,13 @@ class SuiteRun : public ::testing::Test {
 
   // Runs `kestra` with the script and options; returns its exit status and
   // keeps its output for failure messages.
-  int RunSuite(const std::string& script, const std::vector<std::string>& options = {},
-               const std::string& prefix = "") {
+  int RunSuite(const std::string& script, const std::vector<std::string>& options = {}) {
     std::vector<std::string> more = {"--drive", "D=" + (dir_.path / "d").string()};
     more.insert(more.end(), options.begin(), options.end());
     const kestra_test::HostRun run = kestra_test::RunKestra(
-        dir_.path, kestra_test::HeadlessScript(std::filesystem::path(KESTRA_SCRIPT_DIR) / script, dir_.path, more),
-        prefix);
+        dir_.path, kestra_test::HeadlessScript(std::filesystem::path(KESTRA_SCRIPT_DIR) / script, dir_.path, more));
     log_ = run.Log();
     return run.status;
-  }
-
-  // Runs the suite as a user to whom permissions apply: as root (who may
-  // read and write any file) the suite runs as "nobody", with the test's
-  // directories opened to it (all but those the test made read-only); as
-  // anyone else as that user.
-  int RunSuiteUnprivileged(const std::string& script, const std::vector<std::string>& options = {}) {
-    if (geteuid() != 0) return RunSuite(script, options);
-    namespace fs = std::filesystem;
-    fs::permissions(dir_.path, fs::perms::all);
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir_.path)) {
-      if (entry.is_directory() && !entry.is_symlink() &&
-          (entry.status().permissions() & fs::perms::owner_write) != fs::perms::none) {
-        fs::permissions(entry.path(), fs::perms::all);
-      }
-    }
-    return RunSuite(script, options, "setpriv --reuid=65534 --regid=65534 --clear-groups");
   }
 
   kestra_test::TestDirectory dir_{"kestra-projscreen"};

@@ -60,14 +60,14 @@ TEST_F(SelectionScreens, AnUnreadableProjectIsListedAsSuchAndAnotherIsTaken) {
   WriteBytes(D("JOBS/ALPHA.KPJ"), screen_support::ProjectBytes("ALPHA", ""));
   WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
   fs::permissions(D("JOBS/ALPHA.KPJ"), fs::perms::none);
-  EXPECT_EQ(RunSuiteUnprivileged("unreadable_file.keys"), 0) << log_;
+  EXPECT_EQ(RunSuite("unreadable_file.keys"), 0) << log_;
 
   fs::remove(D("JOBS/PLANT.KPJ"));
   fs::create_directories(dir_.path / "prog");
   WriteBytes(dir_.path / "prog" / "MODEL.KPJ", screen_support::ProjectBytes("MODEL DESIGN", "MODEL CLIENT"));
   WriteBytes(dir_.path / "prog" / "LOCKED.KPJ", screen_support::ProjectBytes("LOCKED", ""));
   fs::permissions(dir_.path / "prog" / "LOCKED.KPJ", fs::perms::none);
-  EXPECT_EQ(RunSuiteUnprivileged("unreadable_template.keys", {"--drive", "K=" + (dir_.path / "prog").string()}), 0)
+  EXPECT_EQ(RunSuite("unreadable_template.keys", {"--drive", "K=" + (dir_.path / "prog").string()}), 0)
       << log_;
   EXPECT_EQ(fs::file_size(D("JOBS/PLANT.KPJ")), 5u * kProjectRecordLength);
 }
@@ -83,14 +83,14 @@ TEST_F(SelectionScreens, AListOfMoreThan999FilesSaysItIsCut) {
 }
 
 // Names are refused where they are typed; a create in a directory that
-// takes no new file (run as a user to whom its permissions apply) reports
-// the permission error, not a lack of space, and creates nothing.
+// takes no new file (no write permission, which binds root too) reports the
+// permission error, not a lack of space, and creates nothing.
 TEST_F(SelectionScreens, DosNamesAreRefusedWhereTypedAndAFailedCreateSaysWhy) {
   namespace fs = std::filesystem;
   fs::create_directories(D("SAFE"));
   fs::permissions(D("SAFE"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  EXPECT_EQ(RunSuiteUnprivileged("dos_names.keys"), 0) << log_;
+  EXPECT_EQ(RunSuite("dos_names.keys"), 0) << log_;
   EXPECT_TRUE(fs::is_empty(D("SAFE")));
 }
 
