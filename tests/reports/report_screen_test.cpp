@@ -145,4 +145,20 @@ TEST_F(ReportScreens, NothingPrintedStillGoesToHardcopy) {
   EXPECT_EQ(std::filesystem::file_size(dir_.path / "data" / "PLANT.RPT"), 0u);
 }
 
+// A printer that takes nothing never hangs the report: after the port
+// time-out the run-time error screen names Device Timeout and the program
+// ends, the printer command with it.
+TEST_F(ReportScreens, APrinterThatNeverReadsEndsWithDeviceTimeout) {
+  common::OptionsRecord o = NoReports();
+  o.GeneralDataReportFlag = 1;
+  o.OutputDestination = 2;
+  o.OutputPort = 1;
+  WriteOptions(o);
+  std::ofstream(dir_.path / "kestra.ini") << "[ports]\nLPT1 = command:sleep 1000\ntimeout = 1\n";
+  const int status = RunScript(
+      "expect 24 -Device Timeout Occurred\n"
+      "end\n");
+  EXPECT_EQ(status, 0) << log_;
+}
+
 }  // namespace
