@@ -69,6 +69,26 @@ const char* BaseName(SDL_Scancode code) {
   return nullptr;
 }
 
+// The cursor key of a keypad key while Num Lock is off, as the PC keypad
+// gives it; nullptr for the other keys (with Num Lock on the keypad types
+// digits, which arrive as text).
+const char* KeypadName(SDL_Scancode code, Uint16 mod) {
+  if (mod & KMOD_NUM) return nullptr;
+  switch (code) {
+    case SDL_SCANCODE_KP_8: return "Up";
+    case SDL_SCANCODE_KP_2: return "Down";
+    case SDL_SCANCODE_KP_4: return "Left";
+    case SDL_SCANCODE_KP_6: return "Right";
+    case SDL_SCANCODE_KP_7: return "Home";
+    case SDL_SCANCODE_KP_1: return "End";
+    case SDL_SCANCODE_KP_9: return "PgUp";
+    case SDL_SCANCODE_KP_3: return "PgDn";
+    case SDL_SCANCODE_KP_0: return "Ins";
+    case SDL_SCANCODE_KP_PERIOD: return "Del";
+    default: return nullptr;
+  }
+}
+
 uint8_t ShiftBits(Uint16 mod) {
   uint8_t bits = 0;
   if (mod & KMOD_RSHIFT) bits |= kShiftRight;
@@ -155,6 +175,7 @@ bool NextInput(Window*, WindowInput* input) {
         return true;
       case SDL_KEYDOWN:
         input->key_name = BaseName(event.key.keysym.scancode);
+        if (input->key_name == nullptr) input->key_name = KeypadName(event.key.keysym.scancode, event.key.keysym.mod);
         if (input->key_name == nullptr) break;
         input->kind = WindowInputKind::kKey;
         input->shift_bits = ShiftBits(event.key.keysym.mod);

@@ -113,14 +113,16 @@ TEST(SdlWindow, MouseMotionDoesNotAnswerAWaitForKeys) {
 TEST(SdlWindow, CtrlCursorKeysArriveWithTheirOwnScanCodes) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not tested";
   TestDirectory dir;
+  // The keypad with Num Lock off (as the X server starts) gives the cursor
+  // keys, as the PC keypad does.
   auto run = ActOnWindow(dir,
                          "key:C-Prior key:C-Next key:C-Home key:C-End key:C-Left key:C-Right key:Prior key:C-Left "
-                         "key:Escape",
+                         "key:KP_Up key:KP_End key:KP_Delete key:Escape",
                          "keys");
   if (run.status == 77) GTEST_SKIP() << "no XTEST on the X server: " << run.err;
   ASSERT_EQ(run.status, 7) << run.out << run.err;
-  const char* const expected[] = {" K0/132/4", " K0/118/4", " K0/119/4", " K0/117/4", " K0/115/4",
-                                  " K0/116/4", " K0/73/0",  " K0/115/4", " K27/1/0"};
+  const char* const expected[] = {" K0/132/4", " K0/118/4", " K0/119/4", " K0/117/4", " K0/115/4", " K0/116/4",
+                                  " K0/73/0",  " K0/115/4", " K0/72/0",  " K0/79/0",  " K0/83/0",  " K27/1/0"};
   size_t at = 0;
   for (const char* key : expected) {
     const size_t found = run.out.find(key, at);
