@@ -66,7 +66,7 @@ TEST_F(CurveDatabaseFile, NewDatabaseHoldsOneUndefinedDevice) {
   EXPECT_EQ(database.index.count, 1);
   EXPECT_EQ(database.base_name, "TEST");
   DeviceRecord device = ReadDevice(database, database.index.entry[1]);
-  EXPECT_EQ(device.DeviceType, 1);
+  EXPECT_EQ(device.DeviceType, curvedb::kFuse);
   EXPECT_EQ(Model(device), "NOT DEFINED");
   EXPECT_EQ(machine::FixedTextTrimmed(device.Manufacturer), "NOT DEFINED");
   EXPECT_EQ(device.Voltage, 480.0f);
@@ -249,7 +249,7 @@ TEST_F(CurveDatabaseFile, CreatingOnAFullDiskLeavesNoFile) {
     InjectedSyscalls injected;
     machine::Syscalls().pwrite = FullDisk;
     machine::Syscalls().write = FullDiskWrite;
-    EXPECT_EQ(TryCreateCurveDatabase(kDatabasePath), 61);
+    EXPECT_EQ(TryCreateCurveDatabase(kDatabasePath), machine::kDiskFull);
   }
   EXPECT_TRUE(fs::is_empty(directory_.path));
   EXPECT_EQ(TryCreateCurveDatabase(kDatabasePath), 0);
@@ -272,8 +272,8 @@ ssize_t SmallDisk(int fd, const void* data, size_t size, off_t offset) {
 // byte as it was and the index in memory as it was.
 TEST_F(CurveDatabaseFile, AFailedChangeLeavesFileAndIndexAsTheyWere) {
   const struct { const char* name; bool freed_inside; ssize_t (*pwrite)(int, const void*, size_t, off_t); int error; } cases[] = {
-      {"new record past the end, disk full inside it", false, SmallDisk, 61},
-      {"index record 2 fails", true, FailOnRecord2, 57},
+      {"new record past the end, disk full inside it", false, SmallDisk, machine::kDiskFull},
+      {"index record 2 fails", true, FailOnRecord2, machine::kDeviceIoError},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

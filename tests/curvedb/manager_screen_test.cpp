@@ -118,7 +118,7 @@ TEST_F(ManagerScreens, ChangingTheTypeLoadsTheFormOfTheNewType) {
       << log_;
   const DeviceRecord device = Devices().at(0);
   EXPECT_EQ(Trimmed(device.Model, 14), "NEWMODEL");
-  EXPECT_EQ(device.DeviceType, 2);
+  EXPECT_EQ(device.DeviceType, curvedb::kFixedBreaker);
   EXPECT_EQ(Trimmed(device.Manufacturer, 16), "MAKER");
 }
 

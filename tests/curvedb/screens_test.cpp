@@ -199,7 +199,7 @@ TEST_F(ManagerScreens, AnUnknownDeviceTypeIsTakenAsAFuse) {
   {
     CurveDatabase database = OpenCurveDatabase("D:\\LIB.CRV");
     DeviceRecord record = ReadDevice(database, database.index.entry[1]);
-    record.DeviceType = 2;
+    record.DeviceType = curvedb::kFixedBreaker;
     WriteDevice(database, database.index.entry[1], record);
     LeaveCurveDatabase(database);
   }
@@ -211,7 +211,7 @@ TEST_F(ManagerScreens, AnUnknownDeviceTypeIsTakenAsAFuse) {
   Key('\x1B');
   RunCurveDatabaseManager();
   CurveDatabase database = OpenCurveDatabase("D:\\LIB.CRV");
-  EXPECT_EQ(ReadDevice(database, database.index.entry[1]).DeviceType, 1);
+  EXPECT_EQ(ReadDevice(database, database.index.entry[1]).DeviceType, curvedb::kFuse);
   LeaveCurveDatabase(database);
 }
 

@@ -29,7 +29,7 @@ class EditorScreens : public editor_test::MachineTest {
     kestra_test::MakeProgramDrive(root_.path / "prog", KESTRA_PROGRAM_DIR, "kestra2");
     curvedb::DeviceRecord cable{};
     curvedb::InitDeviceRecord(cable);
-    cable.DeviceType = 7;
+    cable.DeviceType = curvedb::kCableDamage;
     machine::SetFixedText(cable.Model, "CABLE1");
     editor_test::WriteDatabase("C:\\TESTDB.CRV", {editor_test::Fuse("FUSE100", 100, 10, 30),
                                                   editor_test::Fuse("FUSE200", 200, 25, 80), cable});
@@ -67,7 +67,7 @@ TEST_F(EditorScreens, PickingDevicesSettingsAndTheI2tComparison) {
   EXPECT_EQ(machine::FixedTextTrimmed(first.CurveFileName), "TESTDB");
   EXPECT_EQ(machine::FixedTextTrimmed(first.DeviceId), "FUSE100");
   EXPECT_EQ(first.CurveRecordNumber, 4);
-  EXPECT_EQ(first.DeviceType, 1);
+  EXPECT_EQ(first.DeviceType, curvedb::kFuse);
   EXPECT_EQ(first.SettingValues[12], 100);  // the device's rating
   EXPECT_EQ(first.SettingValues[13], 150);  // the trip rating entered
   EXPECT_EQ(machine::FixedTextTrimmed(drawing.Slot[1].DeviceId), "FUSE200");
@@ -146,7 +146,7 @@ TEST_F(EditorScreens, CableSizeByGaugeName) {
   editor_test::WriteProject("C:\\PLANT.KPJ", 1, "TESTDB");
   ASSERT_EQ(RunScript("cable.keys"), 0) << log_;
   const project::DeviceSlot& cable = Drawing(1).Slot[0];
-  EXPECT_EQ(cable.DeviceType, 7);
+  EXPECT_EQ(cable.DeviceType, curvedb::kCableDamage);
   EXPECT_EQ(cable.SettingValues[2], 500000);
   EXPECT_EQ(cable.SettingValues[0], 75);
   EXPECT_EQ(cable.SettingValues[1], 150);

@@ -115,7 +115,7 @@ project::DrawingRecord FuseDrawing(const std::vector<std::array<float, 4>>& fuse
   project::DrawingRecord drawing = project::NewDrawingRecord(1);
   for (const auto& fuse : fuses) {
     project::DeviceSlot& slot = drawing.Slot[static_cast<int>(fuse[0]) - 1];
-    slot.DeviceType = 1;
+    slot.DeviceType = curvedb::kFuse;
     slot.CurveRecordNumber = 4;
     slot.FuseRating = fuse[1];
     slot.MeltI2t = fuse[2];
@@ -205,7 +205,7 @@ TEST(EditorDefaults, PickedFuseTakesItsRating) {
   const curvedb::DeviceRecord record = editor_test::Fuse("F100", 100, 10, 30);
   editor::TakeDeviceIntoSlot(slot, 5, record);
   EXPECT_EQ(slot.CurveRecordNumber, 5);
-  EXPECT_EQ(slot.DeviceType, 1);
+  EXPECT_EQ(slot.DeviceType, curvedb::kFuse);
   EXPECT_EQ(slot.OptionValues[0], 1);
   EXPECT_EQ(slot.SettingValues[12], 100);
   EXPECT_EQ(slot.SettingValues[13], 100);

@@ -44,7 +44,7 @@ inline curvedb::DeviceRecord Fuse(const std::string& model, int rating, float me
   curvedb::DeviceRecord record{};
   curvedb::InitDeviceRecord(record);
   machine::SetFixedText(record.Model, model);
-  record.DeviceType = 1;
+  record.DeviceType = curvedb::kFuse;
   record.Rating = static_cast<int16_t>(rating);
   record.MeltI2t = melt;
   record.ClearI2t = clear;

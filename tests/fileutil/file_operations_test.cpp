@@ -81,7 +81,7 @@ TEST_F(FileOperations, AFailedCopyLeavesTheDestinationAsItWas) {
     injected.table().pwrite = FullDisk;
     error = fileutil::CopyFileContents("D:\\JOBS\\OTHER.KPJ", "D:\\BACKUP.KPJ");
   }
-  EXPECT_EQ(error, 61);
+  EXPECT_EQ(error, machine::kDiskFull);
   EXPECT_EQ(ReadHostFile("BACKUP.KPJ"), before);
   EXPECT_EQ(HostNames(""), (std::vector<std::string>{"BACKUP.KPJ", "JOBS"}));
 }

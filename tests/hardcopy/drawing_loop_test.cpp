@@ -40,7 +40,7 @@ class DrawingLoopTest : public ::testing::Test {
     for (int n = 1; n <= drawings; ++n) {
       menu::Chain().DrawingBuffer = project::NewDrawingRecord(n);
       if (n == 1) {
-        plot_fixture::FillSlot(0, 1, 1);
+        plot_fixture::FillSlot(0, curvedb::kFuse, 1);
         project::DeviceSlot& slot = menu::Chain().DrawingBuffer.Slot[0];
         plot_fixture::SetText(slot.LabelText, sizeof slot.LabelText, "TAG1");
         slot.LabelCurrent = 300.0f;

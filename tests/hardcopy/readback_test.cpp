@@ -253,9 +253,9 @@ class ReadbackTest : public ::testing::Test {
     plot_fixture::SetText(drawing.DrawingTitle, sizeof drawing.DrawingTitle, "MCC_1 \x03 END");
     drawing.DrawingVoltage = 480;
     drawing.GridDensity = 3;
-    plot_fixture::FillSlot(0, 1, 1);
-    plot_fixture::FillSlot(1, 6, 2);
-    plot_fixture::FillSlot(2, 1, 3);
+    plot_fixture::FillSlot(0, curvedb::kFuse, 1);
+    plot_fixture::FillSlot(1, curvedb::kTransformerDamage, 2);
+    plot_fixture::FillSlot(2, curvedb::kFuse, 3);
     Tag(0, "TAG1", 300.0f, 10.0f);
     Tag(2, "OFFTAG", 50000.0f, 10.0f);  // right of the 10000 A axis end
     drawing.OneLineShown = 1;

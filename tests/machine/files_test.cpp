@@ -65,8 +65,8 @@ TEST_F(Files, RecordFileIsCreatedAndReadsZerosPastItsEnd) {
 TEST_F(Files, RecordErrorsGiveBasicNumbers) {
   machine::RecordFile file;
   EXPECT_EQ(machine::TryOpenExistingRecordFile("C:\\MISSING.KPJ", 10, file), machine::kFileNotFound);
-  EXPECT_EQ(machine::TryOpenRecordFile("C:\\NODIR\\X.KPJ", 10, file), 76);
-  EXPECT_EQ(machine::TryOpenRecordFile("Q:\\X.KPJ", 10, file), 71);
+  EXPECT_EQ(machine::TryOpenRecordFile("C:\\NODIR\\X.KPJ", 10, file), machine::kPathNotFound);
+  EXPECT_EQ(machine::TryOpenRecordFile("Q:\\X.KPJ", 10, file), machine::kDiskNotReady);
   EXPECT_EQ(machine::TryOpenRecordFile("C:\\", 10, file), machine::kPathFileAccessError);
   EXPECT_EQ(machine::TryOpenRecordFile("C:\\X.KPJ", 0, file), 5);
   EXPECT_EQ(kestra_test::RunTimeNumberOf([] { machine::OpenRecordFile("C:\\NODIR\\X.KPJ", 10); }), machine::kPathNotFound);
@@ -98,7 +98,7 @@ TEST_F(Files, ReadOnlyFileOpensForReadingAndRefusesWrites) {
   EXPECT_EQ(machine::DeleteFile("C:\\LOCKED.CRV"), machine::kDosAccessDenied);
   EXPECT_EQ(machine::ReplaceFileWhole("C:\\LOCKED.CRV", [](const std::string&) { return 0; }), 70);
   machine::Channel channel;
-  EXPECT_EQ(machine::TryOpenChannel("C:\\LOCKED.CRV", machine::ChannelMode::kCreate, channel), 70);
+  EXPECT_EQ(machine::TryOpenChannel("C:\\LOCKED.CRV", machine::ChannelMode::kCreate, channel), machine::kPermissionDenied);
   EXPECT_EQ(root.Read("LOCKED.CRV"), "0123456789");
   EXPECT_FALSE(machine::FileIsReadOnly("C:\\MISSING.CRV"));
 }
@@ -115,7 +115,7 @@ TEST_F(Files, CreatingInAProtectedDirectoryIsPermissionDenied) {
     return ::open(path, flags, mode);
   };
   machine::RecordFile file;
-  EXPECT_EQ(machine::TryOpenRecordFile("C:\\NEW.KPJ", 8, file), 70);
+  EXPECT_EQ(machine::TryOpenRecordFile("C:\\NEW.KPJ", 8, file), machine::kPermissionDenied);
   EXPECT_FALSE(std::filesystem::exists(root.path / "NEW.KPJ"));
 }
 
@@ -126,14 +126,14 @@ TEST_F(Files, PermissionBitsBindEveryUser) {
   MakeFile("SECRET.KPJ", "0123456789");
   fs::permissions(root.path / "SECRET.KPJ", fs::perms::owner_write);
   machine::RecordFile file;
-  EXPECT_EQ(machine::TryOpenRecordFile("C:\\SECRET.KPJ", 5, file), 70);
+  EXPECT_EQ(machine::TryOpenRecordFile("C:\\SECRET.KPJ", 5, file), machine::kPermissionDenied);
   machine::TextInput text;
-  EXPECT_EQ(machine::TryOpenTextInput("C:\\SECRET.KPJ", text), 70);
+  EXPECT_EQ(machine::TryOpenTextInput("C:\\SECRET.KPJ", text), machine::kPermissionDenied);
 
   MakeFile("SAFE/KEEP.KPJ", "KEEP");
   const fs::perms read_and_search = fs::perms::owner_read | fs::perms::owner_exec;
   fs::permissions(root.path / "SAFE", read_and_search);
-  EXPECT_EQ(machine::TryOpenRecordFile("C:\\SAFE\\NEW.KPJ", 5, file), 70);
+  EXPECT_EQ(machine::TryOpenRecordFile("C:\\SAFE\\NEW.KPJ", 5, file), machine::kPermissionDenied);
   EXPECT_EQ(machine::DeleteFile("C:\\SAFE\\KEEP.KPJ"), machine::kDosAccessDenied);
   EXPECT_EQ(machine::RenameFile("C:\\SAFE\\KEEP.KPJ", "C:\\SAFE\\GONE.KPJ"), machine::kDosAccessDenied);
   EXPECT_EQ(machine::RenameFile("C:\\SECRET.KPJ", "C:\\SAFE\\SECRET.KPJ"), machine::kDosAccessDenied);
@@ -168,11 +168,11 @@ TEST_F(Files, AFailedRecordWriteLeavesTheFileAsItWas) {
     int expected;
   };
   const Case cases[] = {
-      {"an added record on a full disk", 4, 5, ENOSPC, 61},
-      {"an added record past a gap", 7, 3, ENOSPC, 61},
-      {"a rewritten record on an I/O error", 2, 6, EIO, 57},
-      {"the partial last record", 3, 4, ENOSPC, 61},
-      {"nothing taken", 4, 0, ENOSPC, 61},
+      {"an added record on a full disk", 4, 5, ENOSPC, machine::kDiskFull},
+      {"an added record past a gap", 7, 3, ENOSPC, machine::kDiskFull},
+      {"a rewritten record on an I/O error", 2, 6, EIO, machine::kDeviceIoError},
+      {"the partial last record", 3, 4, ENOSPC, machine::kDiskFull},
+      {"nothing taken", 4, 0, ENOSPC, machine::kDiskFull},
   };
   for (const Case& c : cases) {
     MakeFile("DATA.KPJ", old_bytes);
@@ -236,9 +236,9 @@ TEST_F(Files, ReplacingAFileIsOneRenameOfAFlushedTemporaryFile) {
     int expected;
   };
   const Case failures[] = {
-      {"the writer fails", 61, false, false, 61},
-      {"the flush fails", 0, true, false, 57},
-      {"the rename fails", 0, false, true, 57},
+      {"the writer fails", machine::kDiskFull, false, false, machine::kDiskFull},
+      {"the flush fails", 0, true, false, machine::kDeviceIoError},
+      {"the rename fails", 0, false, true, machine::kDeviceIoError},
   };
   for (const Case& c : failures) {
     fail_fsync = c.fsync_fails;
@@ -259,7 +259,7 @@ TEST_F(Files, ReplacingAFileIsOneRenameOfAFlushedTemporaryFile) {
             }),
             0);
   EXPECT_EQ(root.Read("JOBS/PLANT.OPT"), "1");
-  EXPECT_EQ(machine::ReplaceFileWhole("C:\\JOBS", writing("X")), 75);
+  EXPECT_EQ(machine::ReplaceFileWhole("C:\\JOBS", writing("X")), machine::kPathFileAccessError);
 }
 
 TEST_F(Files, LeftoversOfAnEndedReplaceAreCleanedUpOrPutBack) {
@@ -287,9 +287,9 @@ TEST_F(Files, InjectedHostFailuresBecomeRunTimeErrors) {
     int expected;
   };
   const Case cases[] = {
-      {"disk full", [](int, const void*, size_t, off_t) -> ssize_t { errno = ENOSPC; return -1; }, 61},
-      {"I/O error", [](int, const void*, size_t, off_t) -> ssize_t { errno = EIO; return -1; }, 57},
-      {"nothing taken", [](int, const void*, size_t, off_t) -> ssize_t { return 0; }, 61},
+      {"disk full", [](int, const void*, size_t, off_t) -> ssize_t { errno = ENOSPC; return -1; }, machine::kDiskFull},
+      {"I/O error", [](int, const void*, size_t, off_t) -> ssize_t { errno = EIO; return -1; }, machine::kDeviceIoError},
+      {"nothing taken", [](int, const void*, size_t, off_t) -> ssize_t { return 0; }, machine::kDiskFull},
       // A short write is resumed until the record is whole.
       {"short writes",
        [](int fd, const void* data, size_t size, off_t offset) -> ssize_t {
@@ -377,7 +377,7 @@ TEST_F(Files, FileChannelsCreateAndAppend) {
   machine::Syscalls().write = [](int, const void*, size_t) -> ssize_t { errno = ENOSPC; return -1; };
   EXPECT_EQ(kestra_test::RunTimeNumberOf([&] { machine::WriteChannel(channel, "x"); }), machine::kDiskFull);
   machine::Syscalls().write = [](int, const void*, size_t) -> ssize_t { return 0; };
-  EXPECT_EQ(machine::TryWriteChannel(channel, Bytes("x")), 61);
+  EXPECT_EQ(machine::TryWriteChannel(channel, Bytes("x")), machine::kDiskFull);
   machine::CloseChannel(channel);
 }
 
@@ -460,7 +460,7 @@ TEST_F(Files, APortThatMakesNoProgressTimesOut) {
   };
   const Case cases[] = {
       {"command that never reads", machine::PortKind::kCommand, "sleep 1000", false, big.size(), 0, 24, 0},
-      {"command that never ends", machine::PortKind::kCommand, "sleep 1000", false, 10, 0, 0, 24},
+      {"command that never ends", machine::PortKind::kCommand, "sleep 1000", false, 10, 0, 0, machine::kDeviceTimeout},
       {"device that never reads", machine::PortKind::kDevice, fifo, true, big.size(), 0, 24, 0},
       {"file nobody opens", machine::PortKind::kFile, fifo, false, 0, 24, 0, 0},
   };

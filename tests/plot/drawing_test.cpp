@@ -60,9 +60,9 @@ TEST_F(Drawing, OneDeviceOfEachTypeInItsColourInsideTheWindow) {
 }
 
 TEST_F(Drawing, SlotsWithNamesButRecordZeroAreSkipped) {
-  plot_fixture::FillSlot(0, 1, 1);
+  plot_fixture::FillSlot(0, curvedb::kFuse, 1);
   menu::Chain().DrawingBuffer.Slot[0].CurveRecordNumber = 0;
-  plot_fixture::FillSlot(1, 2, 2);
+  plot_fixture::FillSlot(1, curvedb::kFixedBreaker, 2);
   plot_fixture::SetText(menu::Chain().DrawingBuffer.Slot[1].DeviceId, 14, "");
   Draw();
   EXPECT_EQ(Inside(kColours[1]), 0);
@@ -70,7 +70,7 @@ TEST_F(Drawing, SlotsWithNamesButRecordZeroAreSkipped) {
 }
 
 TEST_F(Drawing, HatchFillsTheBandBetweenMinimumMeltAndTotalClear) {
-  plot_fixture::FillSlot(0, 1, 1);  // fuse, bands 1 and 2 (O1 = 2), pattern AA / 55
+  plot_fixture::FillSlot(0, curvedb::kFuse, 1);  // fuse, bands 1 and 2 (O1 = 2), pattern AA / 55
   Draw();
   plot_test::Snapshot("drawing_fuse_hatch");
   // At 20 s the band runs from 300 A (minimum melt) to 390 A (total clear).
@@ -90,14 +90,14 @@ TEST_F(Drawing, HatchFillsTheBandBetweenMinimumMeltAndTotalClear) {
   // The same fuse with the hatch index of an empty pattern: lines only.
   plot_test::ResetEngine();
   plot_fixture::EmptyDrawing();
-  plot_fixture::FillSlot(0, 1, 1);
+  plot_fixture::FillSlot(0, curvedb::kFuse, 1);
   menu::Chain().DrawingBuffer.Slot[0].HatchIndex = 0;
   Draw();
   EXPECT_EQ(CountColour(mid - 2, row - 2, mid + 2, row + 2, kColours[1]), 0);
 }
 
 TEST_F(Drawing, FuseWithItsAverageCurve) {
-  plot_fixture::FillSlot(0, 1, 1);
+  plot_fixture::FillSlot(0, curvedb::kFuse, 1);
   menu::Chain().DrawingBuffer.Slot[0].OptionValues[0] = 1;
   Draw();
   // Only the average band (1.15 x) is drawn, without hatch.
@@ -113,7 +113,7 @@ TEST_F(Drawing, FuseWithItsAverageCurve) {
 }
 
 TEST_F(Drawing, VoltageScalingMovesTheCurrents) {
-  plot_fixture::FillSlot(0, 1, 1);
+  plot_fixture::FillSlot(0, curvedb::kFuse, 1);
   project::DrawingRecord& drawing = menu::Chain().DrawingBuffer;
   drawing.Slot[0].VoltageScaling = 1;
   drawing.Slot[0].HatchIndex = 0;
@@ -129,7 +129,7 @@ TEST_F(Drawing, VoltageScalingMovesTheCurrents) {
 // Ten devices: the nine types and a second fuse at four times the rating.
 void TenDevices() {
   for (int type = 1; type <= 9; ++type) plot_fixture::FillSlot(type - 1, type, type);
-  plot_fixture::FillSlot(9, 1, 10);
+  plot_fixture::FillSlot(9, curvedb::kFuse, 10);
   project::DrawingRecord& drawing = menu::Chain().DrawingBuffer;
   drawing.Slot[9].SettingValues[13] = 400;
   const int16_t sequence[10] = {6, 1, 3, 4, 7, 5, 8, 2, 9, 0};
@@ -206,8 +206,8 @@ TEST_F(Drawing, BadSlotsDrawNothingAndLeaveTheRestIntact) {
   database_->Write(22, negative);
   database_->Write(23, plot_fixture::TransformerRecord(1000, 0, 5.75f, 3));
 
-  plot_fixture::FillSlot(0, 1, 1, "NOFILE");  // database missing
-  plot_fixture::FillSlot(1, 1, 2);
+  plot_fixture::FillSlot(0, curvedb::kFuse, 1, "NOFILE");  // database missing
+  plot_fixture::FillSlot(1, curvedb::kFuse, 2);
   menu::Chain().DrawingBuffer.Slot[1].CurveRecordNumber = 999;  // beyond the file
   const int bad_records[4] = {20, 21, 22, 23};
   for (int i = 0; i < 4; ++i) {
@@ -215,8 +215,8 @@ TEST_F(Drawing, BadSlotsDrawNothingAndLeaveTheRestIntact) {
     menu::Chain().DrawingBuffer.Slot[2 + i].CurveRecordNumber = static_cast<int16_t>(bad_records[i]);
   }
   menu::Chain().DrawingBuffer.Slot[3].SettingValues[12] = 100;
-  plot_fixture::FillSlot(6, 1, 7);  // a good fuse after the bad slots
-  plot_fixture::FillSlot(7, 1, 8);
+  plot_fixture::FillSlot(6, curvedb::kFuse, 7);  // a good fuse after the bad slots
+  plot_fixture::FillSlot(7, curvedb::kFuse, 8);
   menu::Chain().DrawingBuffer.Slot[7].ColourIndex = 99;  // no such colour: drawn in 15
   menu::Chain().DrawingBuffer.Slot[7].HatchIndex = -4;
   menu::Chain().DrawingBuffer.Slot[7].SettingValues[13] = NAN;
@@ -230,8 +230,8 @@ TEST_F(Drawing, BadSlotsDrawNothingAndLeaveTheRestIntact) {
 }
 
 TEST_F(Drawing, NegativeRecordNumberDrawsTheRecordAlreadyInTheBuffer) {
-  plot_fixture::FillSlot(0, 1, 1);
-  plot_fixture::FillSlot(1, 1, 2);
+  plot_fixture::FillSlot(0, curvedb::kFuse, 1);
+  plot_fixture::FillSlot(1, curvedb::kFuse, 2);
   menu::Chain().DrawingBuffer.Slot[1].CurveRecordNumber = -1;
   menu::Chain().DrawingBuffer.Slot[1].SettingValues[13] = 400;  // the same fuse at 4 x
   Draw();

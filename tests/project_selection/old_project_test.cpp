@@ -81,7 +81,7 @@ std::optional<LibraryDevice> SampleLibrary(int record) {
   if (record != 7) return std::nullopt;
   LibraryDevice device{};
   Set(device.Model, "FRN-R-100");
-  device.DeviceType = 1;
+  device.DeviceType = curvedb::kFuse;
   device.MeltI2t = 100;
   device.ClearI2t = 200;
   device.FuseRating = 100;
@@ -188,7 +188,7 @@ TEST(OldLayout, ConversionCarriesEveryFieldIntoTheCurrentLayout) {
   EXPECT_EQ(machine::FixedTextTrimmed(found.CurveFileName), "VANTO");
   EXPECT_EQ(found.CurveRecordNumber, 7);
   EXPECT_EQ(machine::FixedTextTrimmed(found.DeviceId), "FRN-R-100");
-  EXPECT_EQ(found.DeviceType, 1);
+  EXPECT_EQ(found.DeviceType, curvedb::kFuse);
   EXPECT_EQ(found.SettingValues[0], 2.5f);
   EXPECT_EQ(found.OptionValues[0], 3);
   EXPECT_EQ(found.MeltI2t, 100.0f);
@@ -215,7 +215,7 @@ TEST_F(ConvertOldProjectTest, AnOldProjectIsRewrittenWithTheLibrarysDevices) {
   std::vector<uint8_t> library(8 * curvedb::kCurveRecordLength, 0);
   curvedb::DeviceRecord device{};
   curvedb::InitDeviceRecord(device);
-  device.DeviceType = 5;
+  device.DeviceType = curvedb::kOverloadRelay;
   Set(device.Model, "OL-RELAY-9");
   device.MeltI2t = 11;
   device.ClearI2t = 22;
@@ -231,7 +231,7 @@ TEST_F(ConvertOldProjectTest, AnOldProjectIsRewrittenWithTheLibrarysDevices) {
   EXPECT_EQ(DecodeGeneralProjectRecord(NewRecordOf(image, 1)).FormatMarker, kFormatMarkerConverted);
   const DeviceSlot slot = DecodeDrawingRecord(NewRecordOf(image, 5)).Slot[0];
   EXPECT_EQ(machine::FixedTextTrimmed(slot.DeviceId), "OL-RELAY-9");
-  EXPECT_EQ(slot.DeviceType, 5);
+  EXPECT_EQ(slot.DeviceType, curvedb::kOverloadRelay);
   EXPECT_EQ(slot.MeltI2t, 11.0f);
   EXPECT_EQ(slot.ClearI2t, 22.0f);
   EXPECT_EQ(slot.FuseRating, 33.0f);

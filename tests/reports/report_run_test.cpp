@@ -82,7 +82,7 @@ class ReportRunTest : public ::testing::Test {
         SetField(slot.CurveFileName, "FUSES");
         SetField(slot.DeviceId, "JKS-100");
         slot.CurveRecordNumber = 4;
-        slot.DeviceType = 1;
+        slot.DeviceType = curvedb::kFuse;
       }
       project::EncodeDrawingRecord(drawing, bytes);
       machine::WriteRecord(file, d + 4, bytes);

@@ -125,7 +125,7 @@ TEST_P(WholeSuite, FromANewProjectToTheHardcopyAndTheExit) {
     const curvedb::DeviceRecord record =
         curvedb::DecodeDeviceRecord(RecordOf<curvedb::kCurveRecordLength>(database, number));
     EXPECT_EQ(machine::FixedTextTrimmed(record.Model), fuse.model);
-    EXPECT_EQ(record.DeviceType, 1);
+    EXPECT_EQ(record.DeviceType, curvedb::kFuse);
     EXPECT_EQ(record.Rating, fuse.rating);
     EXPECT_FLOAT_EQ(record.ClearI2t, fuse.clear_i2t);
     // Band 3 as entered, bands 1 and 2 generated from it.
