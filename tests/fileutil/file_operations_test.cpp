@@ -16,7 +16,7 @@
 #include "project/old_project.h"
 #include "project/project_file.h"
 #include "project/project_members.h"
-#include "tests/project_selection/fixture.h"
+#include "tests/project/fixture.h"
 #include "tests/support/scoped_syscalls.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/project_selection/screen_run.h"
+#include "tests/project/screen_run.h"
 
 namespace {
 
