@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "common/disk_services.h"
+#include "common/field_editor.h"
 #include "common/prompts.h"
 #include "machine/machine.h"
 #include "menu/chain_block.h"
@@ -37,7 +38,9 @@ void TakeProjectFileName(OptionsRecord& options) {
 }
 
 // The file is rewritten in one step (a temporary file renamed over it), so a
-// full disk or a run ended half-way never leaves a short options file.
+// full disk or a run ended half-way never leaves a short options file.  A
+// protected options file (or directory) stays as it is: the user is told
+// that the settings are not saved, and the run goes on with them in memory.
 void WriteRecordTo(std::string_view path, const OptionsRecord& options) {
   std::array<uint8_t, kOptionsRecordLength> bytes{};
   EncodeOptionsRecord(options, bytes);
@@ -48,6 +51,10 @@ void WriteRecordTo(std::string_view path, const OptionsRecord& options) {
     machine::CloseRecordFile(file);
     return result;
   });
+  if (error == machine::kPermissionDenied) {
+    ShowInputError("'" + std::string(path) + "' IS READ-ONLY: THE SETTINGS ARE NOT SAVED");
+    return;
+  }
   if (error != 0) machine::RaiseRunTimeError(error);
 }
 

@@ -98,4 +98,33 @@ TEST_F(OptionsFile, AFailedWriteKeepsTheOldFile) {
   EXPECT_FALSE(std::filesystem::exists(root_.path / "KESTRA.$TM"));
 }
 
+// A protected options file is never replaced: the user is told that the
+// settings are not saved and the program goes on with them.
+TEST_F(OptionsFile, AReadOnlyOptionsFileIsKeptAndTheRunGoesOn) {
+  common::OptionsRecord options{};
+  common::ReadOptionsRecord(options);
+  const std::string before = kestra_test::ReadText(root_.path / "KESTRA.OPT");
+  std::filesystem::permissions(root_.path / "KESTRA.OPT", std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::group_read |
+                                                              std::filesystem::perms::others_read);
+  options.LeftMargin = 9;
+  // The message waits for a key ...
+  try {
+    common::WriteOptionsRecord(options);
+    ADD_FAILURE() << "the write went on without telling the user";
+  } catch (const machine::ConsoleExhausted&) {
+    EXPECT_NE(ScreenText().find("'KESTRA.OPT' IS READ-ONLY: THE SETTINGS ARE NOT SAVED.  PRESS ANY KEY: "),
+              std::string::npos)
+        << ScreenText();
+  }
+  // ... and after it the program goes on, the screen as it was.
+  machine::LocalClearConsole();
+  const std::string screen = ScreenText();
+  machine::LocalQueueKey(machine::KeyPress{' ', 57, 0});
+  EXPECT_EQ(kestra_test::RunTimeNumberOf([&] { common::WriteOptionsRecord(options); }), 0);
+  EXPECT_EQ(ScreenText(), screen);
+  EXPECT_TRUE(kestra_test::ReadText(root_.path / "KESTRA.OPT") == before);
+  EXPECT_FALSE(std::filesystem::exists(root_.path / "KESTRA.$TM"));
+}
+
 }  // namespace
