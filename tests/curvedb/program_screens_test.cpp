@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/editor/fixture.h"
+#include "tests/support/host_run.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -70,16 +71,15 @@ class ManagerProgram : public editor_test::MachineTest {
   int Run(const std::string& script, const std::string& faults = "", const std::string& program = "kestra5",
           const std::string& project = "C:\\JOBS\\PLANT") {
     std::ofstream(root_.path / "script.keys") << script;
-    const std::string command =
-        "cd '" + root_.path.string() + "' && KESTRA_FAULTS='" + faults + "' '" KESTRA_PROGRAM_DIR
-        "/kestra' --headless --script '" + (root_.path / "script.keys").string() + "' --snapshots '" +
-        root_.path.string() + "' --drive 'K=" + (root_.path / "prog").string() + "' --drive 'D=" + Jobs().string() + "' --project '" +
-        project + "' -- '" +
-        (root_.path / "prog" / program).string() + "' > '" + (root_.path / "log.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    log_ = ReadText(root_.path / "log.txt");
-    if (status != 0) log_ += ReadText(root_.path / "failure.txt");
-    return status;
+    const kestra_test::HostRun run = kestra_test::RunKestra(
+        root_.path,
+        kestra_test::HeadlessScript(root_.path / "script.keys", root_.path,
+                                    {"--drive", "K=" + (root_.path / "prog").string(), "--drive",
+                                     "D=" + Jobs().string(), "--project", project, "--",
+                                     (root_.path / "prog" / program).string()}),
+        "KESTRA_FAULTS=" + kestra_test::ShellQuoted(faults));
+    log_ = run.Log();
+    return run.status;
   }
   int RunWithFaults(const std::string& script, const std::string& faults,
                     const std::string& project = "C:\\JOBS\\PLANT") {

@@ -122,7 +122,7 @@ TEST_F(ReportScreens, ViewerShowsTheWholeFileAndNoLineForTheClosingFormFeed) {
       "expect ** FILE 'KESTRA1.EXE' IS MISSING! **\n"
       "key Esc\n"
       "end\n");
-  EXPECT_EQ(status, 0) << ReadText(dir_.path / "log.txt");
+  EXPECT_EQ(status, 0) << log_;
   // 27 lines ended by CR LF, then the closing form feed alone.
   const std::string report = ReadText(dir_.path / "KESTRA.RPT");
   size_t lines = 0;
