@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 
 #include "common/disk_services.h"
 #include "common/field_editor.h"
@@ -41,9 +42,22 @@ void TakeProjectFileName(OptionsRecord& options) {
 // full disk or a run ended half-way never leaves a short options file.  A
 // protected options file (or directory) stays as it is: the user is told
 // that the settings are not saved, and the run goes on with them in memory.
+// A file that already holds the record is left alone: leaving a program
+// without changing a setting needs no room on a full disk.
+bool FileHoldsRecord(std::string_view path, std::span<const uint8_t> bytes) {
+  if (machine::DosFileLength(path) != kOptionsRecordLength) return false;
+  machine::RecordFile file;
+  if (machine::TryOpenExistingRecordFile(path, kOptionsRecordLength, file) != 0) return false;
+  std::array<uint8_t, kOptionsRecordLength> stored{};
+  const bool same = machine::TryReadRecord(file, 1, stored) == 0 && std::ranges::equal(stored, bytes);
+  machine::CloseRecordFile(file);
+  return same;
+}
+
 void WriteRecordTo(std::string_view path, const OptionsRecord& options) {
   std::array<uint8_t, kOptionsRecordLength> bytes{};
   EncodeOptionsRecord(options, bytes);
+  if (FileHoldsRecord(path, bytes)) return;
   const int error = machine::ReplaceFileWhole(path, [&bytes](const std::string& temporary) {
     machine::RecordFile file;
     int result = machine::TryOpenRecordFile(temporary, kOptionsRecordLength, file);

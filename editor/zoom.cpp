@@ -59,13 +59,20 @@ void EraseCross(const std::vector<SavedPixel>& saved) {
   for (auto it = saved.rbegin(); it != saved.rend(); ++it) machine::SetPixel(it->x, it->y, it->colour);
 }
 
+// A readout figure in 10 characters: four significant digits, in whole
+// units from 10000 on (the right end of the current axis reads 10000, not
+// an exponent form).
+std::string ReadoutNumber(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, std::fabs(value) >= 9999.5 ? "%10.0f" : "%10.4g", value);
+  return text;
+}
+
 std::string Readout(const LocatorPoint& p) {
   float current = 0, time = 0;
   PixelToCurve(p, current, time);
   const double amps = static_cast<double>(current) * menu::Chain().Plot.CurrentMultiplier;
-  char text[80];
-  std::snprintf(text, sizeof text, "TIME: %10.4g S   AMPS: %10.4g A", static_cast<double>(time), amps);
-  return text;
+  return "TIME: " + ReadoutNumber(time) + " S   AMPS: " + ReadoutNumber(amps) + " A";
 }
 
 float Ratio(float low, float high) { return std::pow(high / low, 0.2f); }

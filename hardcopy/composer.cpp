@@ -6,7 +6,6 @@
 // plot engine's axis mapping and curve preparation and the chain block.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "common/prompts.h"
@@ -83,12 +82,6 @@ bool ClipToWindow(Point& a, Point& b) {
 }
 
 int Whole(double value) { return plot::NintInt(value); }
-
-std::string NumberText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
 
 // Device units of one screen pixel in marks and symbols: 1.5625 virtual
 // units, times the format's size factor.

@@ -112,6 +112,9 @@ void Send(std::string_view text);
 void SendBytes(std::span<const uint8_t> bytes);
 // Decimal text of an integer without blanks.
 std::string IntText(long value);
+// Shortest decimal text of a figure read from a drawing (the voltage of the
+// title lines); a damaged value, infinite or not a number, reads 0.
+std::string NumberText(double value);
 
 // ---- Job and drawing loop ------------------------------------------------------
 

@@ -95,9 +95,7 @@ void ShowPreview(const machine::RecordFile& file, int drawings) {
     DrawDrawingOnScreen();
     const project::DrawingRecord& drawing = menu::Chain().DrawingBuffer;
     plot::PrintAtCell(15, 28, 1, "DRAWING: " + std::string(drawing.DrawingTitle, 13));
-    char voltage[32];
-    std::snprintf(voltage, sizeof voltage, "VOLTAGE: %g", static_cast<double>(drawing.DrawingVoltage));
-    plot::PrintAtCell(15, 28, 64, voltage);
+    plot::PrintAtCell(15, 28, 64, "VOLTAGE: " + NumberText(drawing.DrawingVoltage));
     plot::PrintAtCell(7, 29, 14, "PRESS ANY KEY TO CONTINUE OR PRESS ESC TO ABORT:");
     if (static_cast<int>(WaitKeyCode()) == 27) break;
   }

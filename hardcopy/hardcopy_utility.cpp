@@ -5,6 +5,7 @@
 // machine layer's console, video and channel services.
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "common/prompts.h"
@@ -123,5 +124,11 @@ void Send(std::string_view text) { machine::WriteChannel(Job().channel19, text);
 void SendBytes(std::span<const uint8_t> bytes) { machine::WriteChannel(Job().channel19, bytes); }
 
 std::string IntText(long value) { return std::to_string(value); }
+
+std::string NumberText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", std::isfinite(value) ? value : 0.0);
+  return text;
+}
 
 }  // namespace hardcopy

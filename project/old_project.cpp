@@ -305,6 +305,7 @@ ConversionResult ConvertOldProject(std::string_view project_path) {
       old_image, DirectoryOf(project_path), OpenLibraryLookup(FindOldLibrary(project_path)));
   const int error = machine::ReplaceFileWhole(
       file_path, [&image](const std::string& temporary) { return WriteProjectImage(temporary, image); });
+  if (error == machine::kPermissionDenied) return ConversionResult::kReadOnly;
   if (error != 0) machine::RaiseRunTimeError(error);
   return ConversionResult::kConverted;
 }

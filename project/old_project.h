@@ -137,13 +137,15 @@ enum class ConversionResult {
   kWrongLength,  // reported, file not changed
   kNotOld,       // reported, file not changed
   kUnreadable,   // reported, file not changed
+  kReadOnly,     // an old project that may not be rewritten: reported, file not changed
 };
 
 // Brings the project ProjectPath ("D:\JOBS\PLANT", no extension) up to the
 // current layout.  A current-layout file is left unchanged; an old project is
 // rewritten through a temporary file (machine::ReplaceFileWhole), so that a failure
 // leaves the old file whole; the device library is looked for in the
-// project's directory, then in the program and data directories.  A failure
+// project's directory, then in the program and data directories.  A
+// read-only file (or directory) is reported as kReadOnly; any other failure
 // to write raises its run-time error after the old file has been kept.
 ConversionResult ConvertOldProject(std::string_view project_path);
 

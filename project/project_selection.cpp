@@ -108,6 +108,7 @@ void ReportUnusableProject(ConversionResult result, const std::string& project_p
   ReportUnopenedProject(result == ConversionResult::kMissing       ? "COULD NOT FIND FILE"
                         : result == ConversionResult::kWrongLength ? "PROJECT FILE OF A WRONG LENGTH:"
                         : result == ConversionResult::kUnreadable  ? "PROJECT FILE CANNOT BE READ:"
+                        : result == ConversionResult::kReadOnly    ? "OLD PROJECT FILE IS READ-ONLY AND CANNOT BE CONVERTED:"
                                                                    : "NOT A VALID OLD PROJECT FILE:",
                         project_path);
 }

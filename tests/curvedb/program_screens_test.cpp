@@ -202,6 +202,20 @@ TEST_F(ManagerProgram, LeavingOnAFullDiskLosesNothing) {
   EXPECT_NE(help.find("QXT   1"), std::string::npos);
 }
 
+// Leaving without a change on a disk with no room left rewrites nothing:
+// the options file that already holds the settings is kept as it is and the
+// manager hands over to the master menu (no "Disk Full" ending the run).
+TEST_F(ManagerProgram, LeavingUnchangedOnAFullDiskHandsOver) {
+  WriteLibrary({"FUSE100"});
+  const std::string leave = "expect DEVICE 1 OF 1\nkey Esc\nend 0\n";
+  ASSERT_EQ(Run(leave), 0) << log_;  // writes the options and help files
+  const std::string options = ReadText(root_.path / "KESTRA.OPT");
+  ASSERT_EQ(options.size(), 667u);
+  ASSERT_EQ(RunWithFaults(leave, "full=" + root_.path.string() + "/"), 0) << log_;
+  EXPECT_EQ(ReadText(root_.path / "KESTRA.OPT"), options);
+  EXPECT_FALSE(fs::exists(root_.path / "KESTRA.$TM"));
+}
+
 // The index on disk follows every change: a run that ends without leaving
 // (here the script runs out and the host ends the program) keeps the device
 // added in it.

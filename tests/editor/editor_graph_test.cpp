@@ -132,6 +132,17 @@ TEST_F(EditorGraph, AZoomAtTheEndOfTheAxesNeverClosesThem) {
   EXPECT_EQ(TimeLabels(shot).back(), "666");
 }
 
+// The locator at the right end of the current axis reads whole amperes, on a
+// drawing at one and at a hundred times the current.
+TEST_F(EditorGraph, TheLocatorReadsWholeAmperesAtTheRightEnd) {
+  project::DrawingRecord x100 = project::NewDrawingRecord(2);
+  x100.CurrentMultiplier = 100;
+  const std::string script =
+      "key F3\nkey End*200\nexpect AMPS:      10000 A\nexpect-not e+0\nkey Esc\nkey PgDn\n"
+      "key F3\nkey End*200\nexpect AMPS:    1000000 A\nexpect-not e+0\nkey Esc\nkey Esc\nend 0\n";
+  ASSERT_EQ(fixture_.Run({project::NewDrawingRecord(1), x100}, script), 0) << fixture_.log();
+}
+
 // An electronic breaker whose I2T ramp (nI2 = -2) reaches the short-time
 // delay at 12 times pickup: the curve ends at the instantaneous pickup (30)
 // and the maximum fault current (50, band 2 60) and draws nothing to the

@@ -147,6 +147,22 @@ TEST_F(SelectionScreens, BadInputIsRefusedOrReportedAndChangesNoFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(D("JOBS")), std::filesystem::directory_iterator()), 3);
 }
 
+// An old project without write permission is not converted: opening it is
+// refused with a message (no run-time error ending project selection) and it
+// keeps its bytes and mode.
+TEST_F(SelectionScreens, AReadOnlyOldProjectIsReportedAndLeftAlone) {
+  namespace fs = std::filesystem;
+  const std::vector<uint8_t> plant = screen_support::OldProjectBytes();
+  WriteBytes(D("JOBS/PLANT.KPJ"), plant);
+  WriteBytes(D("JOBS/OTHER.KPJ"), screen_support::ProjectBytes("OTHER", ""));
+  const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(D("JOBS/PLANT.KPJ"), read_only);
+  ASSERT_EQ(RunSuite("old_project_read_only.keys"), 0) << log_;
+  EXPECT_EQ(ReadBytes(D("JOBS/PLANT.KPJ")), plant);
+  EXPECT_EQ(fs::status(D("JOBS/PLANT.KPJ")).permissions() & fs::perms::all, read_only);
+  EXPECT_FALSE(fs::exists(D("JOBS/PLANT.$TM")));
+}
+
 TEST_F(SelectionScreens, AProjectOpenInAnotherSuiteIsRefusedAndLeftAlone) {
   // An old project, which opening would convert: another suite holds it.
   const std::vector<uint8_t> plant = screen_support::OldProjectBytes();
