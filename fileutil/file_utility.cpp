@@ -67,6 +67,15 @@ void ShowOutcome(std::string_view message) {
   ClearMessageRows();
 }
 
+// A project file another suite has open is never deleted, renamed or
+// written over: true (and said so) when `file` is one.
+bool RefusedAsInUse(const std::string& file, std::string_view operation) {
+  if (!machine::SuiteFileInUse(file)) return false;
+  common::Beep();
+  ShowOutcome("PROJECT FILE IS IN USE BY ANOTHER KESTRA - " + std::string(operation) + " ABORTED");
+  return true;
+}
+
 void ShowWorking(std::string_view text) {
   common::ClearScreenLine(kPromptRow);
   PrintAt(common::kNoticeColour, kPromptRow, kMessageColumn, text);
@@ -242,6 +251,7 @@ void DeleteProjectFile(const std::string& directory, const std::string& name) {
     ShowOutcome("THE FILE IS READ-ONLY - DELETE OPERATION ABORTED");
     return;
   }
+  if (RefusedAsInUse(ProjectFilePath(directory, name), "DELETE")) return;
   const std::string question =
       IsCurrentProject(directory, name)
           ? std::string("DO YOU REALLY WANT TO DELETE THE CURRENT PROJECT FILE (Y/N)? ")
@@ -325,6 +335,7 @@ void CopyProjectFile(const std::string& directory, const std::string& name) {
     ShowOutcome("THE DESTINATION FILE IS READ-ONLY - COPY OPERATION ABORTED");
     return;
   }
+  if (RefusedAsInUse(target_file, "COPY")) return;
   char answer = 'Y';
   if (IsCurrentProject(target_directory, target_name)) {
     answer = PromptYesNo("DO YOU REALLY WANT TO COPY OVER THE CURRENT PROJECT FILE (Y/N)? ");
@@ -361,6 +372,7 @@ void CopyProjectFile(const std::string& directory, const std::string& name) {
 }
 
 void RenameProjectFile(const std::string& directory, const std::string& name) {
+  if (RefusedAsInUse(ProjectFilePath(directory, name), "RENAME")) return;
   const bool current = IsCurrentProject(directory, name);
   if (current && PromptYesNo("DO YOU REALLY WANT TO RENAME THE CURRENT PROJECT FILE (Y/N)? ") == 'N') {
     ShowOutcome("RENAME OPERATION ABORTED");

@@ -116,6 +116,9 @@ bool PrinterPortReady(int port);
 // without one; the earlier lock is released).
 enum class SuiteLock { kHeld, kInUse, kNotLocked };
 SuiteLock LockSuiteFile(std::string_view dos_path);
+// True when another suite holds its lock on the file (the lock this suite
+// holds does not count): such a file is not deleted, renamed or written over.
+bool SuiteFileInUse(std::string_view dos_path);
 
 // Whole-file helpers.
 bool FileExistsOnHost(std::string_view dos_path);

@@ -72,4 +72,17 @@ SuiteLock LockSuiteFile(std::string_view dos_path) {
   return SuiteLock::kHeld;
 }
 
+bool SuiteFileInUse(std::string_view dos_path) {
+  const int fd = OpenForLock(dos_path);
+  if (fd < 0) return false;
+  const int held = HeldDescriptor();
+  bool in_use = false;
+  if (held < 0 || !SameFile(fd, held)) {
+    // A shared lock taken for a moment fails only against a suite's lock.
+    in_use = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  }
+  close(fd);  // closing drops the probe's lock
+  return in_use;
+}
+
 }  // namespace machine

@@ -3,6 +3,10 @@
 // to the master menu, and the files it leaves.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -58,6 +62,20 @@ TEST_F(UtilityScreens, ProtectedFilesAndDirectoriesAreRefusedAndSaySo) {
   EXPECT_EQ(fs::status(D("JOBS/LOCKED.KPJ")).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_TRUE(fs::is_empty(D("SAFE")));
+}
+
+// A project another suite has open (its lock on the file) is neither
+// deleted, renamed nor copied over, and keeps its bytes.
+TEST_F(UtilityScreens, AProjectOpenInAnotherSuiteIsLeftAlone) {
+  const std::vector<uint8_t> other = screen_support::ProjectBytes("OTHER", "");
+  WriteBytes(D("JOBS/OTHER.KPJ"), other);
+  WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
+  const int other_suite = open(D("JOBS/OTHER.KPJ").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(other_suite, LOCK_EX | LOCK_NB), 0);
+  const int status = RunSuite("other_suite_project.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"});
+  close(other_suite);
+  ASSERT_EQ(status, 0) << log_;
+  EXPECT_EQ(ReadBytes(D("JOBS/OTHER.KPJ")), other);
 }
 
 TEST_F(UtilityScreens, ChangingDriveAndLeavingToTheMasterMenu) {

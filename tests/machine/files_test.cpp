@@ -507,7 +507,12 @@ TEST_F(Files, TheSuiteLockIsHeldOnOneProjectFileAtATime) {
   ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
   EXPECT_EQ(machine::LockSuiteFile("C:\\PLANT.KPJ"), machine::SuiteLock::kInUse);
   EXPECT_TRUE(locked_elsewhere("OTHER.KPJ"));
+  // In use: only another holder's lock counts, never the suite's own.
+  EXPECT_TRUE(machine::SuiteFileInUse("C:\\PLANT.KPJ"));
+  EXPECT_FALSE(machine::SuiteFileInUse("C:\\OTHER.KPJ"));
   close(other);
+  EXPECT_FALSE(machine::SuiteFileInUse("C:\\PLANT.KPJ"));
+  EXPECT_FALSE(locked_elsewhere("PLANT.KPJ"));
   // A file that cannot be opened: no lock, the earlier one released.
   EXPECT_EQ(machine::LockSuiteFile("C:\\NONE.KPJ"), machine::SuiteLock::kNotLocked);
   EXPECT_FALSE(locked_elsewhere("OTHER.KPJ"));
