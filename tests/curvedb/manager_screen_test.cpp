@@ -229,6 +229,28 @@ TEST_F(ManagerScreens, TheGraphShowsTheCurveOfEveryType) {
   }
 }
 
+// F10 on an edit form lists the keys its key line names; an entry chosen
+// acts as its key: F3 saves, Esc leaves.
+TEST_F(ManagerScreens, TheEditFormsKeyListActsAsItsKeys) {
+  WriteDatabase({plot_fixture::RecordFor(2)});
+  ASSERT_TRUE(Run("key Enter\n"
+                  "type LISTED\n"
+                  "key F10\n"
+                  "expect PGUP  PREVIOUS POINTS\n"
+                  "expect ESC   EXIT\n"
+                  "key Enter\n"
+                  "expect DEVICE 1 OF 1\n"
+                  "key Enter\n"
+                  "key F10\n"
+                  "key Down*4\n"
+                  "key Enter\n"
+                  "expect DEVICE 1 OF 1\n"
+                  "key Esc\n"
+                  "end 0\n"))
+      << log_;
+  EXPECT_EQ(Trimmed(Devices().at(0).Model, 14), "LISTED");
+}
+
 // A rating beyond the 16-bit cell is refused with the range message, on the
 // form of every type that has one.
 TEST_F(ManagerScreens, ARatingOutsideItsCellIsRefused) {

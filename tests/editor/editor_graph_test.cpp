@@ -143,6 +143,16 @@ TEST_F(EditorGraph, TheLocatorReadsWholeAmperesAtTheRightEnd) {
   ASSERT_EQ(fixture_.Run({project::NewDrawingRecord(1), x100}, script), 0) << fixture_.log();
 }
 
+// F10 on a settings form lists its keys over the graphics screen; Esc
+// chosen there returns to the drawing.
+TEST_F(EditorGraph, TheSettingsFormsKeyListReturnsToTheDrawing) {
+  const std::string script =
+      "key Enter Enter Enter\nkey F7\nexpect FUSE SETTINGS\nkey F10\n"
+      "expect ESC  RETURN TO THE DRAWING\nkey Down\nkey Enter\nexpect DRAWING DATA\n"
+      "expect-not FUSE SETTINGS\nkey Esc\nend 0\n";
+  ASSERT_EQ(fixture_.Run({ScreenFixture::DrawingWith({{0, 1, 1, 0}})}, script), 0) << fixture_.log();
+}
+
 // An electronic breaker whose I2T ramp (nI2 = -2) reaches the short-time
 // delay at 12 times pickup: the curve ends at the instantaneous pickup (30)
 // and the maximum fault current (50, band 2 60) and draws nothing to the
