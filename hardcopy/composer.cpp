@@ -177,6 +177,18 @@ void PrepareCornerBox() {
                               : 1;
 }
 
+bool CornerBoxClearArea(ClearArea& area) {
+  const HardcopyJob& job = Job();
+  if (job.drawing_corner_box || job.legend_flag != 1 || job.legend_entries <= 0 || job.non_default_range != 0)
+    return false;
+  const plot::PlotWindow& w = Window();
+  area.left = w.PlotX0;
+  area.right = w.PlotX0 + job.box_margin + 2 * job.box_column_width;
+  area.bottom = w.PlotY0 + w.PlotHeight;
+  area.top = area.bottom - job.legend_entries * job.box_row_height - 30;
+  return true;
+}
+
 void ComposeGrid(int parts) {
   const plot::PlotState& state = menu::Chain().Plot;
   const plot::PlotWindow& w = state.Window;

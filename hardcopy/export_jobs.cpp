@@ -75,15 +75,61 @@ std::string PostScriptString(std::string_view text) {
   return out + ")";
 }
 
-}  // namespace
+// Hands `segment` the parts of a line that lie outside the corner box's clear
+// area, as the printed page and the screen leave the legend clear: the
+// stretch of the line inside the open box is cut out (the box's own lines,
+// which run along its sides, are whole).
+void OutsideCornerBox(double x1, double y1, double x2, double y2, void (*segment)(double, double, double, double)) {
+  ClearArea box{};
+  if (!CornerBoxClearArea(box)) {
+    segment(x1, y1, x2, y2);
+    return;
+  }
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - box.left, box.right - x1, y1 - box.top, box.bottom - y1};
+  double enter = 0;
+  double leave = 1;
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] > 0) continue;
+      segment(x1, y1, x2, y2);  // along a side or outside it
+      return;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0) enter = std::max(enter, t);
+    else leave = std::min(leave, t);
+  }
+  if (enter >= leave) {
+    segment(x1, y1, x2, y2);
+    return;
+  }
+  if (enter > 0) segment(x1, y1, x1 + enter * dx, y1 + enter * dy);
+  if (leave < 1) segment(x1 + leave * dx, y1 + leave * dy, x2, y2);
+}
 
-void DxfLine(int x1, int y1, int x2, int y2, int mode) {
-  if (mode < 1 || mode > 3) return;
+void DxfSegment(double x1, double y1, double x2, double y2) {
   long ax = 0, ay = 0, bx = 0, by = 0;
   ExportPoint(x1, y1, ax, ay);
   ExportPoint(x2, y2, bx, by);
   Send("0\r\nLINE\r\n8\r\n0\r\n10\r\n" + IntText(ax) + "\r\n20\r\n" + IntText(ay) + "\r\n11\r\n" + IntText(bx) +
        "\r\n21\r\n" + IntText(by) + "\r\n");
+}
+
+void EpsSegment(double x1, double y1, double x2, double y2) {
+  long ax = 0, ay = 0, bx = 0, by = 0;
+  ExportPoint(x1, y1, ax, ay);
+  ExportPoint(x2, y2, bx, by);
+  const double half = kEpsLineWidth / 2.0;
+  TakeIntoBox(std::min(ax, bx) - half, std::min(ay, by) - half, std::max(ax, bx) + half, std::max(ay, by) + half);
+  Eps().body += IntText(bx) + " " + IntText(by) + " " + IntText(ax) + " " + IntText(ay) + " L\n";
+}
+
+}  // namespace
+
+void DxfLine(int x1, int y1, int x2, int y2, int mode) {
+  if (mode >= 1 && mode <= 3) OutsideCornerBox(x1, y1, x2, y2, DxfSegment);
 }
 
 void DxfText(float row, float column, std::string_view text) {
@@ -94,13 +140,7 @@ void DxfText(float row, float column, std::string_view text) {
 }
 
 void EpsLine(int x1, int y1, int x2, int y2, int mode) {
-  if (mode < 1 || mode > 3) return;
-  long ax = 0, ay = 0, bx = 0, by = 0;
-  ExportPoint(x1, y1, ax, ay);
-  ExportPoint(x2, y2, bx, by);
-  const double half = kEpsLineWidth / 2.0;
-  TakeIntoBox(std::min(ax, bx) - half, std::min(ay, by) - half, std::max(ax, bx) + half, std::max(ay, by) + half);
-  Eps().body += IntText(bx) + " " + IntText(by) + " " + IntText(ax) + " " + IntText(ay) + " L\n";
+  if (mode >= 1 && mode <= 3) OutsideCornerBox(x1, y1, x2, y2, EpsSegment);
 }
 
 void EpsText(float row, float column, std::string_view text) {

@@ -172,6 +172,16 @@ void ComposeTextAt(int x, int y, std::string_view text);
 bool SlotPlotted(int slot);
 // Prepares the corner-box values and the non-default-range flag.
 void PrepareCornerBox();
+// The area strictly inside the corner box, which the grid, the curves and the
+// tags leave clear as the screen clears its legend (the box's own lines pass
+// it); false when no box is drawn or while the box draws its own lines.
+struct ClearArea {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+bool CornerBoxClearArea(ClearArea& area);
 
 // ---- Plotter jobs ---------------------------------------------------------------
 

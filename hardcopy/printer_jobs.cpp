@@ -21,8 +21,6 @@ namespace {
 constexpr int kBandCount = 58;
 constexpr uint8_t kEsc = 27;
 
-const plot::PlotWindow& Window() { return menu::Chain().Plot.Window; }
-
 void SendCodes(std::initializer_list<uint8_t> codes) {
   SendBytes(std::span<const uint8_t>(codes.begin(), codes.size()));
 }
@@ -40,16 +38,9 @@ void SetRasterDot(int x, int y, int mode) {
   x = std::clamp(x, 50, 1100);
   const int first = kStripRows * (job.pass - 1);
   if (y < first || y >= first + kStripRows) return;
-  // The corner box is kept clear of the grid and the curves, as the screen
-  // clears its legend: the area strictly inside the box, which the box's own
-  // lines pass.
-  const plot::PlotWindow& w = Window();
-  const int bottom = w.PlotY0 + w.PlotHeight;
-  const int box_right = w.PlotX0 + job.box_margin + 2 * job.box_column_width;
-  if (!job.drawing_corner_box && job.legend_flag == 1 && job.legend_entries > 0 && job.non_default_range == 0 &&
-      x > w.PlotX0 && x < box_right && y > bottom - job.legend_entries * job.box_row_height - 30 && y < bottom) {
-    return;
-  }
+  // The corner box is kept clear of the grid and the curves.
+  ClearArea box{};
+  if (CornerBoxClearArea(box) && x > box.left && x < box.right && y > box.top && y < box.bottom) return;
   Strip* strip = mode == 1 ? &job.page_strip : mode == 2 ? &job.curve_strip : nullptr;
   if (strip == nullptr) return;
   (*strip)[static_cast<size_t>(y - first)][static_cast<size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));

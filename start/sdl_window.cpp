@@ -28,6 +28,8 @@ struct Window {
   SDL_AudioDeviceID audio = 0;
   int audio_rate = 0;
   int display_fd = -1;
+  // The last key press had Ctrl or Alt held: the text it makes is not typed.
+  bool combination_pressed = false;
 };
 
 namespace {
@@ -165,7 +167,7 @@ void Close(Window* front) {
   SDL_Quit();
 }
 
-bool NextInput(Window*, WindowInput* input) {
+bool NextInput(Window* window, WindowInput* input) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     *input = WindowInput{};
@@ -174,6 +176,7 @@ bool NextInput(Window*, WindowInput* input) {
         input->kind = WindowInputKind::kClose;
         return true;
       case SDL_KEYDOWN:
+        window->combination_pressed = (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
         input->key_name = BaseName(event.key.keysym.scancode);
         if (input->key_name == nullptr) input->key_name = KeypadName(event.key.keysym.scancode, event.key.keysym.mod);
         if (input->key_name == nullptr) break;
@@ -181,8 +184,9 @@ bool NextInput(Window*, WindowInput* input) {
         input->shift_bits = ShiftBits(event.key.keysym.mod);
         return true;
       case SDL_TEXTINPUT:
-        // Ctrl and Alt combinations are keys of their own, reported as presses.
-        if (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) break;
+        // Ctrl and Alt combinations are keys of their own, reported as
+        // presses; the modifier may be up again by the time the text is read.
+        if (window->combination_pressed || (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT))) break;
         input->kind = WindowInputKind::kText;
         std::snprintf(input->text, sizeof input->text, "%s", event.text.text);
         return true;

@@ -283,6 +283,28 @@ class ReadbackTest : public ::testing::Test {
     return (database_->directory.path / ("PLANT1" + std::string(FormatExtension(format)))).string();
   }
 
+  // Drawing 1 written as DXF and read back by ezdxf: its lines and texts.
+  void ReadDxf(std::vector<Segment>& lines, std::vector<Label>& texts) {
+    ASSERT_TRUE(ToolPresent("/usr/bin/python3 -c 'import ezdxf'")) << "python3-ezdxf is missing";
+    int status = 0;
+    const std::string entities =
+        RunCommand("/usr/bin/python3 '" KESTRA_TEST_SOURCE_DIR "/dxf_entities.py' '" + Write(kFormatDxf) + "'", status);
+    ASSERT_EQ(status, 0) << entities;
+    std::istringstream in(entities);
+    for (std::string kind; in >> kind;) {
+      if (kind == "LINE") {
+        Segment s{};
+        in >> s.x1 >> s.y1 >> s.x2 >> s.y2;
+        lines.push_back(s);
+      } else {
+        Label t{};
+        in >> t.x >> t.y;
+        std::getline(in >> std::ws, t.text);
+        texts.push_back(t);
+      }
+    }
+  }
+
   std::unique_ptr<plot_fixture::FixtureDatabase> database_;
 };
 
@@ -320,26 +342,9 @@ TEST_F(ReadbackTest, DmplLiesInTheFirstQuadrantAndLabelsEndWhereMeant) {
 }
 
 TEST_F(ReadbackTest, DxfHoldsTheScreensLabelsMarksAndTags) {
-  ASSERT_TRUE(ToolPresent("/usr/bin/python3 -c 'import ezdxf'")) << "python3-ezdxf is missing";
-  int status = 0;
-  const std::string entities =
-      RunCommand("/usr/bin/python3 '" KESTRA_TEST_SOURCE_DIR "/dxf_entities.py' '" + Write(kFormatDxf) + "'", status);
-  ASSERT_EQ(status, 0) << entities;
   std::vector<Segment> lines;
   std::vector<Label> texts;
-  std::istringstream in(entities);
-  for (std::string kind; in >> kind;) {
-    if (kind == "LINE") {
-      Segment s{};
-      in >> s.x1 >> s.y1 >> s.x2 >> s.y2;
-      lines.push_back(s);
-    } else {
-      Label t{};
-      in >> t.x >> t.y;
-      std::getline(in >> std::ws, t.text);
-      texts.push_back(t);
-    }
-  }
+  ReadDxf(lines, texts);
   EXPECT_EQ(NumberTexts(texts), kScreenLabels);
   EXPECT_TRUE(HasText(texts, "TAG1"));
   EXPECT_FALSE(HasText(texts, "OFFTAG"));
@@ -431,6 +436,44 @@ TEST_F(ReadbackTest, LaserJetTextsAreAbsoluteInsideThePageAndTheLegendIsClear) {
   EXPECT_TRUE(page.Dot(grid_x, top - 20));
   EXPECT_FALSE(page.Dot(grid_x, top + 10));
   EXPECT_FALSE(page.Dot(grid_x, bottom - 10));
+}
+
+// The legend box of the export formats, as the screen and the printed page
+// show it: no grid line or curve runs into it from outside.  Export units: the
+// box spans the window's lower left corner, x 250 to 355 and y 200 to 330.
+TEST_F(ReadbackTest, ExportedLegendBoxIsClearOfTheGrid) {
+  auto crosses_box = [](const Segment& s) {
+    auto inside = [](double x, double y, double slack) {
+      return x > 250 + slack && x < 355 - slack && y > 200 + slack && y < 330 - slack;
+    };
+    if (inside(s.x1, s.y1, -0.5) && inside(s.x2, s.y2, -0.5)) return false;  // the box's own lines
+    for (int k = 1; k < 200; ++k) {
+      const double t = k / 200.0;
+      if (inside(s.x1 + t * (s.x2 - s.x1), s.y1 + t * (s.y2 - s.y1), 0.5)) return true;
+    }
+    return false;
+  };
+  std::vector<Segment> dxf_lines;
+  std::vector<Label> texts;
+  ReadDxf(dxf_lines, texts);
+  std::vector<Segment> eps_lines;
+  std::istringstream eps(kestra_test::ReadText(Write(kFormatEps)));
+  for (std::string line; std::getline(eps, line);) {
+    Segment s{};
+    char end[2] = {};
+    if (std::sscanf(line.c_str(), "%lf %lf %lf %lf %1s", &s.x2, &s.y2, &s.x1, &s.y1, end) == 5 && end[0] == 'L')
+      eps_lines.push_back(s);
+  }
+  for (const auto& [format, lines] : {std::pair{"DXF", &dxf_lines}, std::pair{"EPS", &eps_lines}}) {
+    ASSERT_GT(lines->size(), 100u) << format;
+    // The 0.2 A grid line reaches the box and stops at its top.
+    const double grid_x = 250 + 1050 / 5.0 * std::log10(2.0);
+    EXPECT_TRUE(std::any_of(lines->begin(), lines->end(), [&](const Segment& s) {
+      return std::abs(s.x1 - grid_x) < 1 && std::abs(s.x2 - grid_x) < 1 && std::abs(std::min(s.y1, s.y2) - 330) < 1;
+    })) << format;
+    for (const Segment& s : *lines)
+      EXPECT_FALSE(crosses_box(s)) << format << " line " << s.x1 << "," << s.y1 << " to " << s.x2 << "," << s.y2;
+  }
 }
 
 }  // namespace

@@ -131,4 +131,18 @@ TEST(SdlWindow, CtrlCursorKeysArriveWithTheirOwnScanCodes) {
   }
 }
 
+// A key pressed with Alt or Ctrl is that key alone, also when the
+// modifier is let go before the window looks at its input: Alt+X is
+// (0, 45) with the Alt bit and no "x" typed after it.
+TEST(SdlWindow, AltLettersTypeNoText) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not tested";
+  TestDirectory dir;
+  auto run = ActOnWindow(dir, "key:A-x key:A-F3 key:A-q key:C-q key:Escape", "keys");
+  if (run.status == 77) GTEST_SKIP() << "no XTEST on the X server: " << run.err;
+  ASSERT_EQ(run.status, 7) << run.out << run.err;
+  EXPECT_NE(run.out.find("W1 K0/45/8\nW2 K0/106/8\nW3 K0/16/8\nW4 K17/16/4\nW5 K27/1/0"), std::string::npos)
+      << run.out;
+}
+
 }  // namespace
+

@@ -4,7 +4,8 @@
 // starts COMMAND, waits for its window (titled KESTRA) and carries out each ACTION in turn,
 // then waits for COMMAND and ends with its exit status.  Actions:
 //   key:KEYSYM     presses and releases a key in the window ("Escape");
-//                  "key:C-KEYSYM" with Control held ("key:C-Prior")
+//                  "key:C-KEYSYM" with Control held ("key:C-Prior"),
+//                  "key:A-KEYSYM" with Alt held ("key:A-x")
 //   move:DX,DY     moves the pointer inside the window by DX, DY pixels
 //   close          presses the window's close button (WM_DELETE_WINDOW)
 //   box:KEYSYM     waits for a second window (a question the first one asks)
@@ -82,13 +83,13 @@ void PressKey(Display* display, const XTest& xtest, Window window, const std::st
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
   XSync(display, False);
   Pause(100);
-  const bool control = name.starts_with("C-");
-  const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name.substr(control ? 2 : 0).c_str()));
-  const KeyCode control_code = XKeysymToKeycode(display, XK_Control_L);
-  if (control) xtest.key(display, control_code, True, CurrentTime);
+  const bool control = name.starts_with("C-"), alt = name.starts_with("A-");
+  const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name.substr(control || alt ? 2 : 0).c_str()));
+  const KeyCode modifier = XKeysymToKeycode(display, alt ? XK_Alt_L : XK_Control_L);
+  if (control || alt) xtest.key(display, modifier, True, CurrentTime);
   xtest.key(display, code, True, CurrentTime);
   xtest.key(display, code, False, CurrentTime);
-  if (control) xtest.key(display, control_code, False, CurrentTime);
+  if (control || alt) xtest.key(display, modifier, False, CurrentTime);
   XSync(display, False);
   Pause(50);
 }
