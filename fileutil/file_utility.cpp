@@ -360,9 +360,10 @@ void CopyProjectFile(const std::string& directory, const std::string& name) {
   }
   ShowWorking("COPYING ...");
   const int error = CopyFileContents(source_file, target_file);
-  if (error == machine::kPermissionDenied) {
-    // A source that may not be read, or a destination directory that takes
-    // no new file: reported, and nothing has changed.
+  if (error == machine::kPermissionDenied || error == machine::kPathFileAccessError) {
+    // A source that may not be read, a destination directory that takes no
+    // new file, or a directory in the destination's place: reported, and
+    // nothing has changed.
     common::Beep();
     ShowOutcome("ACCESS DENIED - COPY OPERATION ABORTED");
     return;

@@ -78,6 +78,20 @@ TEST_F(UtilityScreens, AProjectOpenInAnotherSuiteIsLeftAlone) {
   EXPECT_EQ(ReadBytes(D("JOBS/OTHER.KPJ")), other);
 }
 
+// A directory in the place of the copy's destination is reported; the
+// directory and the source stay as they are.
+TEST_F(UtilityScreens, ACopyOntoADirectoryIsRefusedAndSaysSo) {
+  const std::vector<uint8_t> plant = screen_support::ProjectBytes("PLANT", "");
+  WriteBytes(D("JOBS/PLANT.KPJ"), plant);
+  std::filesystem::create_directories(D("JOBS/SUB.KPJ"));
+  ASSERT_EQ(RunSuite("directory_in_the_way.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"}), 0)
+      << log_;
+  EXPECT_EQ(ReadBytes(D("JOBS/PLANT.KPJ")), plant);
+  EXPECT_TRUE(std::filesystem::is_directory(D("JOBS/SUB.KPJ")));
+  EXPECT_TRUE(std::filesystem::is_empty(D("JOBS/SUB.KPJ")));
+  EXPECT_FALSE(std::filesystem::exists(D("JOBS/SUB.$TM")));
+}
+
 TEST_F(UtilityScreens, ChangingDriveAndLeavingToTheMasterMenu) {
   WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
   WriteBytes(D("SPARE.KPJ"), screen_support::ProjectBytes("", "", 1, ""));
