@@ -38,10 +38,6 @@ void TakeProjectFileName(OptionsRecord& options) {
   std::memcpy(options.OutputFileName, project.data(), sizeof options.OutputFileName);
 }
 
-// The file is rewritten in one step (a temporary file renamed over it), so a
-// full disk or a run ended half-way never leaves a short options file.  A
-// protected options file (or directory) stays as it is: the user is told
-// that the settings are not saved, and the run goes on with them in memory.
 // A file that already holds the record is left alone: leaving a program
 // without changing a setting needs no room on a full disk.
 bool FileHoldsRecord(std::string_view path, std::span<const uint8_t> bytes) {
@@ -54,17 +50,37 @@ bool FileHoldsRecord(std::string_view path, std::span<const uint8_t> bytes) {
   return same;
 }
 
+// Record 1 rewritten where it lies, for a disk without room for a temporary
+// file: the file keeps its length, and a write that fails puts the old bytes
+// back.  61 (Disk Full) when there is no whole options file to rewrite.
+int RewriteRecordInPlace(std::string_view path, std::span<const uint8_t> bytes) {
+  if (machine::DosFileLength(path) != kOptionsRecordLength) return machine::kDiskFull;
+  machine::RecordFile file;
+  int result = machine::TryOpenExistingRecordFile(path, kOptionsRecordLength, file);
+  if (result != 0) return result;
+  result = machine::TryWriteRecord(file, 1, bytes);
+  machine::CloseRecordFile(file);
+  return result;
+}
+
+// The file is rewritten in one step (a temporary file renamed over it), so a
+// full disk or a run ended half-way never leaves a short options file; on a
+// disk too full for the temporary file the record is rewritten in place, as
+// it always fits.  A protected options file (or directory) stays as it is:
+// the user is told that the settings are not saved, and the run goes on with
+// them in memory.
 void WriteRecordTo(std::string_view path, const OptionsRecord& options) {
   std::array<uint8_t, kOptionsRecordLength> bytes{};
   EncodeOptionsRecord(options, bytes);
   if (FileHoldsRecord(path, bytes)) return;
-  const int error = machine::ReplaceFileWhole(path, [&bytes](const std::string& temporary) {
+  int error = machine::ReplaceFileWhole(path, [&bytes](const std::string& temporary) {
     machine::RecordFile file;
     int result = machine::TryOpenRecordFile(temporary, kOptionsRecordLength, file);
     if (result == 0) result = machine::TryWriteRecord(file, 1, bytes);
     machine::CloseRecordFile(file);
     return result;
   });
+  if (error == machine::kDiskFull) error = RewriteRecordInPlace(path, bytes);
   if (error == machine::kPermissionDenied) {
     ShowInputError("'" + std::string(path) + "' IS READ-ONLY: THE SETTINGS ARE NOT SAVED");
     return;

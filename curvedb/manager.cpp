@@ -232,15 +232,22 @@ void AdjustDeviceOnGraph(DeviceRecord& record) {
     machine::Locate(10, 35 + static_cast<int>(text.size()));
     const int key = common::GetKey();
     if (key == common::kKeyEsc) { text.clear(); break; }
-    if (key == common::kKeyEnter) break;
+    if (key == common::kKeyEnter) {
+      // The rating is a 16-bit cell: a larger one is refused, as the edit
+      // form refuses it, and the user types again.
+      if (!rated || common::BasicVal(text) <= 32767) break;
+      common::ShowInputError("INPUT OF " + text + " IS HIGH! VALID RANGE IS 0 TO 32767");
+      text.clear();
+      continue;
+    }
     if (key == common::kKeyBackspace && !text.empty()) text.pop_back();
     else if (((key >= '0' && key <= '9') || key == '.') && text.size() < 10) text += static_cast<char>(key);
     else common::Beep();
   }
   if (!text.empty()) {
     const double value = common::BasicVal(text);
-    if (rated && value >= 0 && value <= 32767) record.Rating = static_cast<int16_t>(value);
-    else if (!rated && value > 0) record.Voltage = static_cast<float>(value);
+    if (rated) record.Rating = static_cast<int16_t>(value);
+    else if (value > 0) record.Voltage = static_cast<float>(value);
   }
   plot::SelectVgaGraphicsMode();
   plot::EnterGraphicsMode();

@@ -343,7 +343,20 @@ std::optional<ConfigError> ApplyPortOption(std::string_view option, Configuratio
   return std::nullopt;
 }
 
+namespace {
+
+// A configuration file without write permission (binding root too, as the
+// suite's read-only files do) is the user's protection: it is not replaced.
+bool ConfigFileProtected(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
+}  // namespace
+
 std::string WriteInstallOptions(const std::string& path, const InstallOptions& options) {
+  if (ConfigFileProtected(path)) return fmt::format("{}: the configuration file is read-only", path);
   const std::vector<std::pair<std::string, std::string>> values = {
       {"monitor", std::to_string(options.monitor)},
       {"program_drive", std::string(1, options.program_drive)},

@@ -87,7 +87,8 @@ std::optional<PortSetting> ParsePortTarget(std::string_view text);
 // Rewrites the [install] section of the file at `path` with `options`,
 // keeping every other line (comments included) as it stands; keys of the
 // section that are not written are kept too.  A missing file (and its
-// directory) is created.  Returns "" on success, else what failed.
+// directory) is created; a read-only file is left as it stands.  Returns ""
+// on success, else what failed.
 std::string WriteInstallOptions(const std::string& path, const InstallOptions& options);
 
 }  // namespace start

@@ -251,6 +251,18 @@ TEST_F(ManagerScreens, TheEditFormsKeyListActsAsItsKeys) {
   EXPECT_EQ(Trimmed(Devices().at(0).Model, 14), "LISTED");
 }
 
+// F7 on the graph refuses a rating beyond the 16-bit cell with the range
+// message and takes the one typed next.
+TEST_F(ManagerScreens, TheGraphsRatingOutsideItsCellIsRefused) {
+  WriteDatabase({plot_fixture::RecordFor(1)});
+  ASSERT_TRUE(Run("key F2\nkey F7\ntype 40000\nkey Enter\n"
+                  "expect INPUT OF 40000 IS HIGH! VALID RANGE IS 0 TO 32767\nkey Space\n"
+                  "expect DEVICE RATING (AMPERES):\ntype 150\nkey Enter\n"
+                  "expect F7-ADJUST DEVICE\nkey Esc\nexpect DEVICE 1 OF 1\nkey Esc\nend 0\n"))
+      << log_;
+  EXPECT_EQ(Devices().at(0).Rating, 150);
+}
+
 // A rating beyond the 16-bit cell is refused with the range message, on the
 // form of every type that has one.
 TEST_F(ManagerScreens, ARatingOutsideItsCellIsRefused) {

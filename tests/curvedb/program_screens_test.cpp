@@ -216,6 +216,22 @@ TEST_F(ManagerProgram, LeavingUnchangedOnAFullDiskHandsOver) {
   EXPECT_FALSE(fs::exists(root_.path / "KESTRA.$TM"));
 }
 
+// A changed setting on a disk with no room for a temporary file is written
+// over the options record in place: a search keeps its pattern and the run
+// goes on.
+TEST_F(ManagerProgram, ASearchOnAFullDiskKeepsItsSettings) {
+  WriteLibrary({"FUSE100", "FUSE200"});
+  ASSERT_EQ(Run("expect DEVICE 1 OF 2\nkey Esc\nend 0\n"), 0) << log_;
+  ASSERT_EQ(ReadText(root_.path / "KESTRA.OPT").find("200"), std::string::npos);
+  const std::string search =
+      "expect DEVICE 1 OF 2\nkey F3 Enter\ntype 200\nkey F3\nexpect >    2. FUSE200\nkey Esc\nend 0\n";
+  ASSERT_EQ(RunWithFaults(search, "full=" + root_.path.string() + "/"), 0) << log_;
+  const std::string options = ReadText(root_.path / "KESTRA.OPT");
+  EXPECT_EQ(options.size(), 667u);
+  EXPECT_NE(options.find("200"), std::string::npos);
+  EXPECT_FALSE(fs::exists(root_.path / "KESTRA.$TM"));
+}
+
 // The index on disk follows every change: a run that ends without leaving
 // (here the script runs out and the host ends the program) keeps the device
 // added in it.

@@ -372,6 +372,33 @@ TEST(InstallationScreen, SavedOptionsAreWrittenToTheConfiguration) {
   EXPECT_NE(config.find("D = "), std::string::npos) << config;  // the drives are kept
 }
 
+// A configuration file without write permission is the user's: saving the
+// options says they could not be written and leaves its bytes and mode.
+TEST(InstallationScreen, AReadOnlyConfigurationIsKept) {
+  namespace fs = std::filesystem;
+  MenuFixture fixture;
+  const fs::path config = fixture.Path("kestra.ini");
+  const std::string before = fixture.ReadText(config);
+  const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(config, read_only);
+  ExpectRuns(fixture,
+             "key Down*5\n"
+             "key Enter\n"
+             "expect MONITOR TYPE:\n"
+             "key Down*5\n"
+             "key Enter Enter\n"
+             "key Down Space\n"  // scheme 11
+             "key Esc\n"
+             "expect SAVE CHANGES? (Y/N)\n"
+             "type y\n"
+             "expect THE OPTIONS COULD NOT BE WRITTEN TO THE CONFIGURATION FILE.  PRESS ANY KEY:\n"
+             "key Space\n"
+             "expect M A S T E R   M E N U\n" +
+                 std::string(kExitSuite));
+  EXPECT_EQ(fixture.ReadText(config), before);
+  EXPECT_EQ(fs::status(config).permissions() & fs::perms::all, read_only);
+}
+
 TEST(InstallationScreen, MissingProgramDirectoryIsRefused) {
   MenuFixture fixture;
   const std::string before = fixture.ReadText(fixture.Path("kestra.ini"));
