@@ -59,10 +59,18 @@ void ClearMessageRows() {
   common::ClearScreenLine(kPromptRow);
 }
 
-// The end of every operation: its message and a key.
+// The end of every operation: its message and a key.  A message too long to
+// share row 20 with the key prompt leaves the prompt to the row below the
+// frame, so that both are read whole.
 void ShowOutcome(std::string_view message) {
   ClearMessageRows();
-  ShowText(2, kMessageRow, kMessageColumn, std::string(message) + ".  PRESS ANY KEY: ");
+  const std::string text = std::string(message) + ".  PRESS ANY KEY: ";
+  if (kMessageColumn + static_cast<int>(text.size()) - 1 <= kFrameLastColumn) {
+    ShowText(2, kMessageRow, kMessageColumn, text);
+  } else {
+    ShowText(2, kMessageRow, kMessageColumn, std::string(message) + ".");
+    PrintAt(2, kPromptRow, kMessageColumn, "PRESS ANY KEY: ");
+  }
   project::ReadKeyUpper();
   ClearMessageRows();
 }

@@ -106,24 +106,36 @@ std::vector<std::string> Rows(const std::string& text) {
   return rows;
 }
 
+// A snapshot's frame around the message row: row 20's sides and row 21's
+// bottom border are whole.
+void ExpectFrameWhole(const std::filesystem::path& snapshot) {
+  std::string bottom = "\u255A";
+  for (int i = 0; i < 78; ++i) bottom += "\u2550";
+  bottom += "\u255D";
+  const std::string side = "\u2551";
+  const std::vector<std::string> rows = Rows(screen_support::ReadText(snapshot));
+  ASSERT_GE(rows.size(), 22u) << snapshot;
+  const std::string& row20 = rows[19];
+  EXPECT_EQ(row20.rfind(side, 0), 0u) << snapshot << ": " << row20;
+  EXPECT_TRUE(row20.size() >= side.size() && row20.compare(row20.size() - side.size(), side.size(), side) == 0)
+      << snapshot << ": " << row20;
+  EXPECT_EQ(rows[20], bottom) << snapshot;
+}
+
 TEST_F(UtilityScreens, EveryPromptKeepsTheFrame) {
   WriteBytes(D("JOBS/ALPHA.KPJ"), screen_support::ProjectBytes("ALPHA", ""));
   WriteBytes(D("JOBS/OLD.KPJ"), screen_support::ProjectBytes("OLD", ""));
   WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
   ASSERT_EQ(RunSuite("prompts_keep_frame.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"}), 0) << log_;
-  std::string bottom = "\u255A";
-  for (int i = 0; i < 78; ++i) bottom += "\u2550";
-  bottom += "\u255D";
-  const std::string side = "\u2551";
-  for (const char* snap : {"action", "destination", "no_directory", "exists", "outcome", "new_name", "delete"}) {
-    const std::vector<std::string> rows = Rows(screen_support::ReadText(dir_.path / (std::string(snap) + ".txt")));
-    ASSERT_GE(rows.size(), 22u) << snap;
-    const std::string& row20 = rows[19];
-    EXPECT_EQ(row20.rfind(side, 0), 0u) << snap << ": " << row20;
-    EXPECT_TRUE(row20.size() >= side.size() && row20.compare(row20.size() - side.size(), side.size(), side) == 0)
-        << snap << ": " << row20;
-    EXPECT_EQ(rows[20], bottom) << snap;
-  }
+  for (const char* snap : {"action", "destination", "no_directory", "exists", "outcome", "new_name", "delete"})
+    ExpectFrameWhole(dir_.path / (std::string(snap) + ".txt"));
+}
+
+TEST_F(UtilityScreens, ALongRefusalIsReadWholeAndKeepsTheFrame) {
+  WriteBytes(D("JOBS/ALPHA.KPJ"), screen_support::ProjectBytes("ALPHA", ""));
+  WriteBytes(D("JOBS/PLANT.KPJ"), screen_support::ProjectBytes("PLANT", ""));
+  ASSERT_EQ(RunSuite("long_name_outcome.keys", {"--project", "D:\\JOBS\\PLANT", "--", "kestraf"}), 0) << log_;
+  ExpectFrameWhole(dir_.path / "outcome.txt");
 }
 
 TEST_F(UtilityScreens, EmptyListOffersTheDriveChangeAndOtherLengthsAreDescribed) {
